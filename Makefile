@@ -1,0 +1,65 @@
+# `make run` opens the window; `make test` builds everything and runs every test.
+# Both first install whatever Debian packages are missing (as root, through apt-get).
+.PHONY: deps linux windows sanitize fuzz-build test test-linux test-windows test-sanitize test-fuzz fuzz bench run run-windows screenshot clean
+
+SHELL := /bin/bash
+.SHELLFLAGS := -eo pipefail -c
+FUZZ_SECONDS ?= 20
+CTEST_LOGS = build/linux/ctest.log build/sanitize/ctest.log build/windows/ctest.log
+
+deps:
+	@tools/install-deps
+
+linux: deps
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux
+
+windows: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows
+
+sanitize: deps
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize
+
+fuzz-build: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+test-linux: linux
+	QT_QPA_PLATFORM=offscreen ctest --preset linux | tee build/linux/ctest.log
+
+test-sanitize: sanitize
+	ctest --preset sanitize | tee build/sanitize/ctest.log
+
+# Windows programs run under Wine, on a virtual display of their own.
+test-windows: windows
+	tools/wine-run --init
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows | tee build/windows/ctest.log
+
+test-fuzz: fuzz-build
+	tools/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+test: test-fuzz test-sanitize test-linux test-windows
+	@tools/sum-ctest $(CTEST_LOGS)
+
+fuzz: fuzz-build
+	tools/run-fuzzers build/fuzz 300
+
+bench: linux
+	build/linux/bench/veltrane_bench
+
+# The window needs a desktop; without one, `make screenshot` shows what it looks like.
+run: linux
+	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
+	  echo "make run: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open." >&2; \
+	  echo "Run 'make screenshot' to draw it into docs/screenshot-linux.png instead." >&2; \
+	  exit 1; \
+	fi
+	build/linux/app/linux/veltrane
+
+# The window after the worked example, drawn on a virtual display.
+screenshot: linux
+	mkdir -p docs
+	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png
+	@echo "Wrote docs/screenshot-linux.png"

@@ -1,0 +1,168 @@
+// The discharge formula, step by step and field by field.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/discharge.h"
+#include "core/discharge_steps.h"
+#include "runtime/error.h"
+
+namespace veltrane::core {
+namespace {
+
+using runtime::RuntimeError;
+using runtime::Variant;
+
+struct DamInputs {
+    double H1 = 30, H2 = 5, Hd = 33, m1 = 3, m2 = 2.5, h = 8, m = 1.5, b = 2, k = 100, L = 200;
+};
+
+void store(Form1Fields& f, const DamInputs& in) {
+    f.H1 = Variant::fromDouble(in.H1);
+    f.H2 = Variant::fromDouble(in.H2);
+    f.Hd = Variant::fromDouble(in.Hd);
+    f.m1 = Variant::fromDouble(in.m1);
+    f.m2 = Variant::fromDouble(in.m2);
+    f.h = Variant::fromDouble(in.h);
+    f.m = Variant::fromDouble(in.m);
+    f.b = Variant::fromDouble(in.b);
+    f.k = Variant::fromDouble(in.k);
+    f.L = Variant::fromDouble(in.L);
+}
+
+TEST(Discharge, WorkedExampleEveryStepBitExact) {
+    const std::map<int, double> expected{
+        {1, 3},    {2, 9},     {3, 11},    {4, 25},     {5, 62.5},  {6, 73.5},
+        {7, 3},    {8, 4.5},   {9, 69},    {11, 90},    {12, 6},    {13, 7},
+        {14, 12.857142857142858},          {16, 81.85714285714286},
+        {18, 6700.591836734695},           {19, 25},    {20, 625},
+        {21, 7325.591836734695},           {22, 7325.591836734695},
+        {23, 85.58967132040347},           {24, 3.732528463260607},
+        {26, 20000}, {27, 900},            {28, 8.732528463260607},
+        {29, 76.25705336165666},           {30, 823.7429466383434},
+        {31, 16474858.932766868},          {32, 163.71428571428572},
+        {33, 100631.77358583601},
+    };
+    Form1Fields f;
+    store(f, {});
+    std::map<int, double> seen;
+    evaluateDischarge(f, [&](int step, double value) { seen[step] = value; });
+
+    ASSERT_EQ(seen.size(), expected.size());
+    for (const auto& [step, value] : expected) EXPECT_EQ(seen.at(step), value) << "step " << step;
+    EXPECT_EQ(f.Lb.toDouble(), 69);
+    EXPECT_EQ(f.dL.toDouble(), 12.857142857142858);
+    EXPECT_EQ(f.Le.toDouble(), 81.85714285714286);
+    EXPECT_EQ(f.a0.toDouble(), 3.732528463260607);
+    EXPECT_EQ(f.Q.tenThousandths, 1'006'317'736);
+    for (const Variant* derived : {&f.Lb, &f.dL, &f.Le, &f.a0}) EXPECT_EQ(derived->type(), Variant::Type::Double);
+}
+
+TEST(Discharge, ExchangedDepthsGiveANegativeDischarge) {
+    Form1Fields f;
+    DamInputs in;
+    std::swap(in.H1, in.H2);
+    store(f, in);
+    CalculateDischarge(f);
+    EXPECT_EQ(f.Lb.toDouble(), 181.5);
+    EXPECT_EQ(f.Le.toDouble(), 183.64285714285714);
+    EXPECT_EQ(f.a0.toDouble(), 1.6938606968408578);
+    EXPECT_EQ(f.Q.tenThousandths, -533'372'668);
+}
+
+TEST(Discharge, RepeatingACalculationGivesTheSameFields) {
+    Form1Fields first, second;
+    store(first, {});
+    store(second, {});
+    CalculateDischarge(first);
+    CalculateDischarge(second);
+    CalculateDischarge(second);
+    for (auto field : {&Form1Fields::Lb, &Form1Fields::dL, &Form1Fields::Le, &Form1Fields::a0})
+        EXPECT_EQ((first.*field).toDouble(), (second.*field).toDouble());
+    EXPECT_EQ(first.Q, second.Q);
+}
+
+TEST(Discharge, PermeabilityOf1e10StillFitsTheCurrencyRange) {
+    Form1Fields f;
+    DamInputs in;
+    in.k = 1e10;
+    store(f, in);
+    CalculateDischarge(f);
+    EXPECT_NEAR(static_cast<double>(f.Q.tenThousandths) / 10000.0, 1.0063177358583601e13, 1.0);
+}
+
+// A failing step stops the calculation: fields it reached are new, the rest keep what an
+// earlier calculation left there.
+struct FailureCase {
+    const char* name;
+    DamInputs inputs;
+    int error;
+    double Lb;
+    bool dLandLeAndA0Written;
+};
+
+class DischargeFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(DischargeFailure, LeavesLaterFieldsAsTheyWere) {
+    const FailureCase& c = GetParam();
+    const Variant earlier = Variant::fromDouble(-12345.678);  // what a previous click left behind
+    const runtime::Currency earlierQ{987654321};
+    Form1Fields f;
+    f.Lb = f.dL = f.Le = f.a0 = earlier;
+    f.Q = earlierQ;
+    store(f, c.inputs);
+
+    try {
+        CalculateDischarge(f);
+        FAIL() << "no error raised";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), c.error);
+    }
+    EXPECT_EQ(f.Lb.toDouble(), c.Lb);
+    for (const Variant* field : {&f.dL, &f.Le, &f.a0})
+        EXPECT_EQ(field->toDouble() != earlier.toDouble(), c.dLandLeAndA0Written);
+    EXPECT_EQ(f.Q, earlierQ);
+}
+
+DamInputs with(void (*change)(DamInputs&)) {
+    DamInputs in;
+    change(in);
+    return in;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DischargeFailure,
+    ::testing::Values(
+        // 1 + 2·m1 = 0: step 14 divides by zero after Lb is stored.
+        FailureCase{"UpstreamSlopeMinusHalf", with([](DamInputs& in) { in.m1 = -0.5; }), 11, 58.5, false},
+        // 0 ÷ 0 at step 33 is a zero divisor too.
+        FailureCase{"AllZero", DamInputs{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 11, 0, true},
+        // A quotient of about 1.0063e16 is beyond the currency range.
+        FailureCase{"PermeabilityBeyondCurrency", with([](DamInputs& in) { in.k = 1e13; }), 6, 69, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Discharge, AllZeroWritesZeroLengths) {
+    Form1Fields f;
+    store(f, DamInputs{0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_THROW(CalculateDischarge(f), RuntimeError);
+    for (const Variant* field : {&f.Lb, &f.dL, &f.Le, &f.a0}) EXPECT_EQ(field->toDouble(), 0.0);
+}
+
+TEST(Discharge, ASquareBeyondTheDoubleRangeOverflows) {
+    Form1Fields f;
+    DamInputs in;
+    in.H1 = 2e154;  // (H1 − H2)² at step 20 leaves the Double range
+    in.Hd = 2e154;
+    store(f, in);
+    try {
+        CalculateDischarge(f);
+        FAIL() << "no error raised";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+    EXPECT_TRUE(f.a0.isEmpty());  // never reached
+    EXPECT_FALSE(f.Le.isEmpty());
+}
+
+}  // namespace
+}  // namespace veltrane::core

@@ -1,0 +1,43 @@
+// A whole click of 计算 on ten arbitrary texts: it ends normally or with a run-time error,
+// and after a normal end the boxes show exactly the numbers the fields hold.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "runtime/currency.h"
+#include "runtime/error.h"
+#include "runtime/number_text.h"
+#include "scripted_window.h"
+#include "ui/calculate_command.h"
+
+using namespace veltrane;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Ten texts of UTF-16 code units, separated by the code unit 0xFFFF.
+    std::vector<std::u16string> texts(1);
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        const char16_t unit = static_cast<char16_t>(data[i] | data[i + 1] << 8);
+        if (unit == 0xFFFF) {
+            if (texts.size() == 10) break;
+            texts.emplace_back();
+        } else {
+            texts.back() += unit;
+        }
+    }
+    texts.resize(10);
+
+    ui::testing::ScriptedWindow window;
+    window.type(texts);
+    core::Form1Fields fields;
+    try {
+        ui::calculateCommand(window, fields);
+    } catch (const runtime::RuntimeError& e) {
+        if (e.number() != runtime::kOverflow && e.number() != runtime::kDivisionByZero) std::abort();
+        return 0;
+    }
+    if (window.text("Text10") != runtime::currencyToText(fields.Q)) std::abort();
+    if (runtime::textToDouble(window.text("Text1")) != fields.H1.toDouble()) std::abort();
+    if (window.text("Text11") != texts[9]) std::abort();
+    return 0;
+}

@@ -1,0 +1,130 @@
+// The click of 计算 on a window whose boxes are scripted.
+#include <gtest/gtest.h>
+
+#include "runtime/error.h"
+#include "scripted_window.h"
+#include "ui/calculate_command.h"
+
+namespace veltrane::ui {
+namespace {
+
+using runtime::RuntimeError;
+using testing::ScriptedWindow;
+
+const std::vector<std::u16string> kWorkedExample{u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100", u"200"};
+
+class CalculateCommand : public ::testing::Test {
+protected:
+    // Runs one click; returns the run-time error it raised, 0 when it ran to its end.
+    int click() {
+        try {
+            calculateCommand(window, fields);
+        } catch (const RuntimeError& e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    std::map<std::string, std::u16string> snapshot() {
+        std::map<std::string, std::u16string> texts;
+        for (int i = 1; i <= 11; ++i) texts["Text" + std::to_string(i)] = window.text("Text" + std::to_string(i));
+        return texts;
+    }
+
+    ScriptedWindow window;
+    core::Form1Fields fields;
+};
+
+TEST_F(CalculateCommand, WorkedExampleShowsQAndRewritesTheInputs) {
+    window.type({u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100", u"200米"});
+    ASSERT_EQ(click(), 0);
+    EXPECT_EQ(window.text("Text10"), u"100631.7736");
+    const std::u16string rewritten[] = {u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text("Text" + std::to_string(i + 1)), rewritten[i]);
+    EXPECT_EQ(window.text("Text11"), u"200米");  // kept as typed, read as 200
+    EXPECT_EQ(fields.L.toDouble(), 200);
+}
+
+TEST_F(CalculateCommand, InputsAreRewrittenAsTheNumbersRead) {
+    window.type({u" 30 ", u"５", u"33m", u"3e0", u"2.50", u"", u"1,5", u"abc", u"1 00", u"200"});
+    ASSERT_EQ(click(), 0);
+    const std::u16string rewritten[] = {u"30", u"5", u"33", u"3", u"2.5", u"0", u"1", u"0", u"100"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text("Text" + std::to_string(i + 1)), rewritten[i]) << i + 1;
+}
+
+TEST_F(CalculateCommand, ReadsThenComputesThenWritesQFirst) {
+    window.type(kWorkedExample);
+    ASSERT_EQ(click(), 0);
+    std::vector<std::string> expected;
+    for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text11"}) {
+        expected.push_back(std::string("get ") + box);
+        expected.push_back(std::string("read ") + box);
+    }
+    for (const char* box : {"Text10", "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9"}) {
+        expected.push_back(std::string("get ") + box);
+        expected.push_back(std::string("write ") + box);
+    }
+    EXPECT_EQ(window.log, expected);
+}
+
+TEST_F(CalculateCommand, FailingReadStopsBeforeAnyWrite) {
+    window.type(kWorkedExample);
+    fields.m1 = runtime::Variant::fromDouble(-9);  // left by an earlier click
+    window.failReadOf("Text4");
+    const auto before = snapshot();
+    EXPECT_EQ(click(), runtime::kAutomation);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(window.log.back(), "read Text4");
+    EXPECT_EQ(fields.Hd.toDouble(), 33);  // read before the failure
+    EXPECT_EQ(fields.m1.toDouble(), -9);  // not reached
+}
+
+TEST_F(CalculateCommand, FailingFormulaStepLeavesEveryBoxAsItWas) {
+    window.type({u"30", u"5", u"33", u"-0.5", u"2.5", u"8", u"1.5", u"2", u"100", u"200"});
+    const auto before = snapshot();
+    EXPECT_EQ(click(), runtime::kDivisionByZero);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(fields.Lb.toDouble(), 58.5);
+}
+
+TEST_F(CalculateCommand, FailingWriteOfText5KeepsTheBoxesAfterIt) {
+    window.type({u"30.0", u"5.0", u"33.0", u"3.0", u"2.50", u"8.0", u"1.50", u"2.0", u"100.0", u"200"});
+    window.text("Text10") = u"old";
+    window.failWriteOf("Text5");
+    EXPECT_EQ(click(), runtime::kAutomation);
+    EXPECT_EQ(window.text("Text10"), u"100631.7736");
+    const std::u16string expected[] = {u"30", u"5", u"33", u"3", u"2.50", u"8.0", u"1.50", u"2.0", u"100.0"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text("Text" + std::to_string(i + 1)), expected[i]) << i + 1;
+    EXPECT_EQ(window.log.back(), "write Text5");
+}
+
+TEST_F(CalculateCommand, FailingWriteOfQLeavesTheInputsAsTyped) {
+    window.type(kWorkedExample);
+    window.text("Text1") = u"30.00";
+    window.failWriteOf("Text10");
+    EXPECT_EQ(click(), runtime::kAutomation);
+    EXPECT_EQ(window.text("Text1"), u"30.00");
+    EXPECT_EQ(fields.Q.tenThousandths, 1'006'317'736);  // computed, just not shown
+}
+
+TEST_F(CalculateCommand, SecondClickReadsWhatTheFirstWrote) {
+    window.type({u"３０", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"1e2", u"2e2"});
+    ASSERT_EQ(click(), 0);
+    const auto afterFirst = snapshot();
+    const core::Form1Fields firstFields = fields;
+    window.log.clear();
+    ASSERT_EQ(click(), 0);
+    EXPECT_EQ(snapshot(), afterFirst);
+    EXPECT_EQ(window.text("Text11"), u"2e2");
+    EXPECT_EQ(fields.Q, firstFields.Q);
+    EXPECT_EQ(fields.a0.toDouble(), firstFields.a0.toDouble());
+}
+
+TEST_F(CalculateCommand, EmptyWindowFailsOnZeroDivisor) {
+    window.text("Text10") = u"earlier";
+    EXPECT_EQ(click(), runtime::kDivisionByZero);  // all ten zero: 0 ÷ 0 at the last division
+    EXPECT_EQ(window.text("Text10"), u"earlier");
+}
+
+}  // namespace
+}  // namespace veltrane::ui

@@ -1,0 +1,58 @@
+// The window's description against the layout rules it must keep.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ui/window_description.h"
+
+namespace veltrane::ui {
+namespace {
+
+TEST(WindowDescription, ControlsInCreationOrderUnderPicture1) {
+    const auto all = form1Description();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kControlCount + 1));
+    std::set<int> tabIndexes;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].number, static_cast<int>(i));
+        if (i == 0) continue;
+        EXPECT_EQ(all[i].parent, i == 1 ? 0 : 1) << all[i].name;
+        tabIndexes.insert(all[i].tabIndex);
+    }
+    EXPECT_EQ(tabIndexes.size(), static_cast<std::size_t>(kControlCount));
+    EXPECT_EQ(*tabIndexes.begin(), 0);
+    EXPECT_EQ(*tabIndexes.rbegin(), kControlCount - 1);
+}
+
+TEST(WindowDescription, ChildrenDoNotOverlapAndStayOnThePhotograph) {
+    const auto all = form1Description().subspan(2);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_LE(all[i].left + all[i].width, 8775) << all[i].name;
+        EXPECT_LE(all[i].top + all[i].height, 6135) << all[i].name;
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const bool apart = all[i].left + all[i].width <= all[j].left || all[j].left + all[j].width <= all[i].left ||
+                               all[i].top + all[i].height <= all[j].top || all[j].top + all[j].height <= all[i].top;
+            EXPECT_TRUE(apart) << all[i].name << " overlaps " << all[j].name;
+        }
+    }
+}
+
+TEST(WindowDescription, CaptionsAndTitle) {
+    EXPECT_EQ(form1Window().caption, "堆石棱体排水土石坝Veltrane程序");
+    EXPECT_EQ(findControl("Label11")->caption, std::string(form1Window().caption) + " ");
+    EXPECT_EQ(findControl("Label11")->ownFont->face, "宋体");
+    EXPECT_EQ(findControl("Label11")->alignment, Alignment::Left);
+    EXPECT_EQ(findControl("Label7")->alignment, Alignment::Centre);
+    EXPECT_EQ(findControl("Command1")->caption, "计算");
+    EXPECT_EQ(labelOf("Text9")->caption, "k*10^(-8) m/s");
+    EXPECT_EQ(labelOf("Text10")->caption, "渗流量 Q 10^(-8)m^3/(s.m)");
+    EXPECT_EQ(labelOf("Label1"), nullptr);
+}
+
+TEST(WindowDescription, TwipsToPixels) {
+    EXPECT_EQ(twipsToPixels(10530), 702);
+    EXPECT_EQ(twipsToPixels(7455), 497);
+    EXPECT_EQ(twipsToPixels(975, 144.0), 98);  // 150 %
+}
+
+}  // namespace
+}  // namespace veltrane::ui
