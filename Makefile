@@ -1,6 +1,6 @@
 # `make run` opens the window; `make test` builds everything and runs every test.
 # Both first install whatever Debian packages are missing (as root, through apt-get).
-.PHONY: deps linux windows sanitize fuzz-build test test-linux test-windows test-sanitize test-fuzz fuzz bench run run-windows screenshot clean
+.PHONY: deps linux windows sanitize fuzz-build test test-linux test-windows test-sanitize test-fuzz fuzz bench run run-windows screenshot clean assets
 
 SHELL := /bin/bash
 .SHELLFLAGS := -eo pipefail -c
@@ -63,3 +63,7 @@ screenshot: linux
 	mkdir -p docs
 	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png
 	@echo "Wrote docs/screenshot-linux.png"
+
+# Renders the photograph and writes the icon anew into assets/ (both are committed).
+assets: linux
+	cmake --build --preset linux --target assets
