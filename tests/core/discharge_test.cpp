@@ -101,6 +101,8 @@ struct FailureCase {
     bool dLandLeAndA0Written;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class DischargeFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(DischargeFailure, LeavesLaterFieldsAsTheyWere) {

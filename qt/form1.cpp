@@ -1,0 +1,143 @@
+#include "qt/form1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "qt/command_button.h"
+#include "qt/picture_box.h"
+#include "qt/runtime_error_box.h"
+#include "qt/system_colours.h"
+#include "qt/text.h"
+#include "qt/window_fonts.h"
+#include "ui/calculate_command.h"
+
+namespace veltrane::qt {
+namespace {
+
+using ui::ControlDescription;
+using ui::ControlKind;
+
+// Qt's device-independent pixels are pixels at 96 dpi; Qt scales them to the screen, so the
+// whole layout, photograph included, keeps its proportions at any resolution.
+int pixels(int twips) { return ui::twipsToPixels(twips); }
+
+QLabel* createLabel(const ControlDescription& control, QWidget* parent) {
+    auto* label = new QLabel(toQString(control.caption), parent);
+    label->setTextFormat(Qt::PlainText);
+    // A caption too wide for its label breaks into further lines; the label keeps its size.
+    label->setWordWrap(true);
+    const Qt::Alignment across = control.alignment == ui::Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+    label->setAlignment(across | Qt::AlignTop);
+    // Opaque: a plain button-face box over the photograph.
+    label->setBackgroundRole(QPalette::Button);
+    label->setForegroundRole(QPalette::ButtonText);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+QLineEdit* createTextBox(const ControlDescription& control, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    // QLineEdit stops at 32767 characters unless told otherwise; the boxes have no limit.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    // A screen reader announces the box by the label beside it.
+    if (const ControlDescription* label = ui::labelOf(control.name))
+        edit->setAccessibleName(toQString(label->caption));
+    return edit;
+}
+
+void applyOwnSettings(const ControlDescription& control, QWidget& widget) {
+    if (control.ownFont) widget.setFont(describedFont(*control.ownFont));
+    if (control.foreColour) {
+        QPalette palette = widget.palette();
+        palette.setColor(widget.foregroundRole(), resolveColour(*control.foreColour, palette));
+        widget.setPalette(palette);
+    }
+}
+
+// Tab and Shift+Tab follow the tab indexes, skipping the labels, which take no focus; the
+// window opens with the focus on the first of them (Picture1), so no box shows a caret.
+void orderFocus(const std::vector<QWidget*>& byNumber) {
+    std::vector<const ControlDescription*> byTabIndex;
+    for (const ControlDescription& control : ui::form1Description().subspan(1)) byTabIndex.push_back(&control);
+    std::ranges::sort(byTabIndex, {}, &ControlDescription::tabIndex);
+    QWidget* previous = nullptr;
+    for (const ControlDescription* control : byTabIndex) {
+        QWidget* widget = byNumber.at(static_cast<std::size_t>(control->number));
+        if (widget->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) QWidget::setTabOrder(previous, widget);
+        else widget->setFocus();
+        previous = widget;
+    }
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+    const ControlDescription& window = ui::form1Window();
+    setObjectName(toQString(window.name));
+    // Exactly the caption: no application display name is set, so Qt appends nothing.
+    setWindowTitle(toQString(window.caption));
+    setFont(windowFont());
+    // The background shows only where Picture1 leaves the client area uncovered. A window
+    // paints the palette's window colour unless it fills its own background.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    resize(pixels(window.width), pixels(window.height));
+
+    orderFocus(buildControls());
+}
+
+std::vector<QWidget*> Form1::buildControls() {
+    const auto description = ui::form1Description();
+    std::vector<QWidget*> byNumber(description.size(), nullptr);
+    byNumber.front() = this;
+    for (const ControlDescription& control : description.subspan(1)) {
+        QWidget* parentWidget = byNumber.at(static_cast<std::size_t>(control.parent));
+        QWidget* widget = createControl(control, parentWidget);
+        widget->setObjectName(toQString(control.name));
+        applyOwnSettings(control, *widget);
+        // Positions count from the parent's inner area, inside its border.
+        const QPoint inner = parentWidget->contentsRect().topLeft();
+        widget->setGeometry(QRect(inner + QPoint(pixels(control.left), pixels(control.top)),
+                                  QSize(pixels(control.width), pixels(control.height))));
+        byNumber.at(static_cast<std::size_t>(control.number)) = widget;
+    }
+    return byNumber;
+}
+
+QWidget* Form1::createControl(const ControlDescription& control, QWidget* parent) {
+    switch (control.kind) {
+    case ControlKind::PictureBox:
+        return new PictureBox(decodePhotograph(), parent);
+    case ControlKind::Label:
+        return createLabel(control, parent);
+    case ControlKind::TextBox: {
+        QLineEdit* edit = createTextBox(control, parent);
+        textBoxes_.add(std::string(control.name), *edit);
+        return edit;
+    }
+    case ControlKind::CommandButton: {
+        // The window's one button, and the one event with a handler: its click.
+        auto* button = new CommandButton(toQString(control.caption), parent);
+        connect(button, &QAbstractButton::clicked, this, [this] { runCalculateCommand(); });
+        return button;
+    }
+    case ControlKind::Window:
+        break;
+    }
+    throw std::logic_error("the window description puts a window among Form1's controls");
+}
+
+void Form1::runCalculateCommand() {
+    try {
+        ui::calculateCommand(textBoxes_, fields_);
+    } catch (const runtime::RuntimeError& error) {
+        showRuntimeError(this, error);
+    }
+}
+
+}  // namespace veltrane::qt

@@ -1,0 +1,87 @@
+// Command1's click on the real window: the worked example, and a run-time error reported in a
+// message box after which the window goes on.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "form1_fixture.h"
+
+namespace veltrane::qt::testing {
+namespace {
+
+// Closes the first message box that appears while a click runs, noting what it said.
+class MessageBoxCatcher {
+public:
+    MessageBoxCatcher() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { closeBox(); });
+        timer_.start();
+    }
+    int boxes = 0;
+    QString title;
+    QString text;
+
+private:
+    void closeBox() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible()) continue;
+            ++boxes;
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    }
+    QTimer timer_;
+};
+
+class Form1Command : public Form1Test {
+protected:
+    std::vector<QString> allTexts() const {
+        std::vector<QString> texts;
+        for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9",
+                                 "Text10", "Text11"})
+            texts.push_back(box(name)->text());
+        return texts;
+    }
+};
+
+TEST_F(Form1Command, WorkedExampleShowsTheDischargeAndTheNumbersAsRead) {
+    box("Text10")->setFocus();
+    QTest::keyClicks(box("Text10"), "plays no part");
+    type(kWorkedExample);
+    QTest::mouseClick(command1(), Qt::LeftButton);
+    EXPECT_EQ(box("Text10")->text(), kWorkedExampleDischarge);
+    for (const TypedInput& input : kWorkedExample) EXPECT_EQ(box(input.box)->text(), input.text) << input.box;
+
+    // A second click reads what the first wrote back and comes to the same.
+    QTest::mouseClick(command1(), Qt::LeftButton);
+    EXPECT_EQ(box("Text10")->text(), kWorkedExampleDischarge);
+}
+
+TEST_F(Form1Command, RuntimeErrorIsShownAndTheWindowGoesOn) {
+    std::array<TypedInput, 10> inputs = kWorkedExample;
+    inputs[3] = {"Text4", "-0.5"};  // m1: 1 + 2·m1 is zero
+    type(inputs);
+    const std::vector<QString> before = allTexts();
+    {
+        MessageBoxCatcher catcher;
+        QTest::mouseClick(command1(), Qt::LeftButton);
+        EXPECT_EQ(catcher.boxes, 1);
+        EXPECT_EQ(catcher.title, "Veltrane");
+        EXPECT_TRUE(catcher.text.contains("11")) << catcher.text.toStdString();
+        EXPECT_TRUE(catcher.text.contains(u"除数为零")) << catcher.text.toStdString();
+    }
+    EXPECT_EQ(allTexts(), before);
+    EXPECT_TRUE(form1.isVisible());
+
+    // Mend m1 and the same window computes the worked example.
+    box("Text4")->clear();
+    type(std::array<TypedInput, 1>{{{"Text4", "3"}}});
+    QTest::mouseClick(command1(), Qt::LeftButton);
+    EXPECT_EQ(box("Text10")->text(), kWorkedExampleDischarge);
+}
+
+}  // namespace
+}  // namespace veltrane::qt::testing

@@ -1,0 +1,60 @@
+#pragma once
+// A freshly built, shown and active main window per test, and the worked example.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QImage>
+#include <QPalette>
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "qt/form1.h"
+
+namespace veltrane::qt::testing {
+
+struct TypedInput {
+    const char* box;
+    const char* text;
+};
+
+// The worked example: H1, H2, Hd, m1, m2, h, m, b, k and L as an engineer types them.
+inline constexpr std::array<TypedInput, 10> kWorkedExample{{
+    {"Text1", "30"}, {"Text2", "5"}, {"Text3", "33"}, {"Text4", "3"}, {"Text5", "2.5"},
+    {"Text6", "8"}, {"Text7", "1.5"}, {"Text8", "2"}, {"Text9", "100"}, {"Text11", "200"},
+}};
+inline constexpr char kWorkedExampleDischarge[] = "100631.7736";
+
+// While it lives, the application's palette has a different colour for every part a
+// colour of the window could be taken from, so that a test can tell which one it got.
+class DistinctPalette {
+public:
+    DistinctPalette();
+    ~DistinctPalette();
+    DistinctPalette(const DistinctPalette&) = delete;
+    DistinctPalette& operator=(const DistinctPalette&) = delete;
+
+private:
+    QPalette original_;
+};
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    QWidget* control(std::string_view name) const;
+    QLineEdit* box(std::string_view name) const;
+    QPushButton* command1() const;
+    // Types each text with key clicks into its box, leaving the focus where it was.
+    void type(std::span<const TypedInput> inputs);
+    // The window as it is drawn, one pixel per device-independent pixel.
+    QImage picture();
+
+    DistinctPalette palette_;  // before the window, which takes its colours when it is built
+    Form1 form1;
+};
+
+}  // namespace veltrane::qt::testing
