@@ -8,9 +8,8 @@
 namespace veltrane::qt {
 
 void showRuntimeError(QWidget* window, const runtime::RuntimeError& error) {
-    const QString text =
-        QStringLiteral(u"运行时错误 '%1':\n\n%2").arg(error.number()).arg(toQString(error.message()));
-    QMessageBox box(QMessageBox::Critical, toQString(ui::kApplicationTitle), text, QMessageBox::Ok, window);
+    QMessageBox box(QMessageBox::Critical, toQString(ui::kApplicationTitle), toQString(error.report()),
+                    QMessageBox::Ok, window);
     box.exec();
 }
 

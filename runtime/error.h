@@ -23,6 +23,8 @@ public:
     const std::string& message() const noexcept { return message_; }
     // "11 除数为零": how a report that has no box of its own shows the error.
     std::string numberAndMessage() const;
+    // "运行时错误 '11':\n\n除数为零": what the window's message box says.
+    std::string report() const;
 
 private:
     int number_;

@@ -80,6 +80,7 @@ TEST(RuntimeErrorText, CarriesNumberAndChineseMessage) {
     EXPECT_EQ(zero.number(), 11);
     EXPECT_EQ(zero.message(), "除数为零");
     EXPECT_EQ(zero.numberAndMessage(), "11 除数为零");
+    EXPECT_EQ(zero.report(), "运行时错误 '11':\n\n除数为零");
 
     const RuntimeError refused =
         caught([] { raiseControlCallFailed(static_cast<std::int32_t>(0x80004005), "Text5", TextMember::Write); });

@@ -1,0 +1,36 @@
+#pragma once
+// A whole table, from its source to its sink: the header with the derived columns added,
+// then every row in input order, computed in batches so that memory stays constant.
+
+#include <cstdint>
+
+#include "batch/byte_stream.h"
+
+namespace veltrane::batch {
+
+struct RunOptions {
+    char delimiter = ',';
+    // 1: everything on the calling thread. More: that many threads compute batches of rows
+    // while the calling thread reads the next ones and writes the finished ones in order.
+    unsigned computeThreads = 1;
+};
+
+struct RunSummary {
+    std::uint64_t rows = 0;
+    std::uint64_t failedRows = 0;
+};
+
+class ProgressListener {
+public:
+    virtual ~ProgressListener() = default;
+    // After each batch is written: rows written so far and input bytes read to get them.
+    virtual void advanced(std::uint64_t rowsWritten, std::uint64_t bytesRead) = 0;
+};
+
+// Raises RunError for an empty input, a header without the ten quantities, a record whose
+// field count differs from the header's, or malformed text; whatever was written before
+// stays written, so a caller that must write all or nothing writes to a temporary file.
+RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& options,
+                    ProgressListener* progress = nullptr);
+
+}  // namespace veltrane::batch

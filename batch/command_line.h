@@ -1,0 +1,25 @@
+#pragma once
+// What the engineer asked for on the command line.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace veltrane::batch {
+
+struct CommandLine {
+    std::optional<std::string> input;   // UTF-8 file name; none or "-": standard input
+    std::optional<std::string> output;  // UTF-8 file name; none: standard output
+    bool tabSeparated = false;
+    std::optional<unsigned> threads;  // none: decided by the input's size
+    bool help = false;
+    bool version = false;
+};
+
+// The arguments after the program's name, UTF-8. A wrong command line raises RunError.
+CommandLine parseCommandLine(std::span<const std::string> arguments);
+
+std::string_view helpText();
+
+}  // namespace veltrane::batch

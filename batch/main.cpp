@@ -1,0 +1,49 @@
+// veltrane-batch: the discharge of the window for a whole table of cases.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/files.h"
+#include "batch/program.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+int runWith(const std::vector<std::string>& arguments) {
+    using namespace veltrane::batch;
+    useBinaryMode(stdin);
+    useBinaryMode(stdout);
+    useBinaryMode(stderr);
+    StreamSource input(stdin, "标准输入");
+    StreamSink output(stdout, "标准输出");
+    StreamSink error(stderr, "标准错误");
+    const int status = runProgram(arguments, {input, output, error, isTerminal(stderr)});
+    if (std::fflush(stdout) != 0) {
+        std::fputs("veltrane-batch: 写入标准输出时出错\n", stderr);
+        return kRunFailed;
+    }
+    return status;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+// The wide command line carries file names in any script; the narrow one only in the
+// system's code page.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
+        if (bytes > 1) WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, utf8.data(), bytes, nullptr, nullptr);
+        arguments.push_back(std::move(utf8));
+    }
+    return runWith(arguments);
+}
+#else
+int main(int argc, char** argv) { return runWith(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

@@ -1,0 +1,68 @@
+#include "batch/program.h"
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+#include "batch/batch_run.h"
+#include "batch/command_line.h"
+#include "batch/files.h"
+#include "batch/progress_bar.h"
+#include "batch/run_error.h"
+#include "ui/window_description.h"
+
+namespace veltrane::batch {
+namespace {
+
+// Below this a second thread costs more to start than it saves.
+constexpr std::uint64_t kWorthTwoThreads = std::uint64_t{1} << 20;
+
+unsigned threadsFor(const CommandLine& line, const InputFile* file) {
+    if (line.threads) return *line.threads;
+    if (file == nullptr || file->size() < kWorthTwoThreads) return 1;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
+}
+
+int run(const CommandLine& line, const StandardStreams& streams) {
+    if (line.help) {
+        streams.output.write(helpText());
+        return kAllRowsComputed;
+    }
+    if (line.version) {
+        streams.output.write(std::string(ui::kVersionText) + "\n");
+        return kAllRowsComputed;
+    }
+
+    std::optional<InputFile> inputFile;
+    if (line.input) inputFile.emplace(*line.input);
+    // Created before the input is read, so that a place that cannot be written to is
+    // reported before any work is done.
+    std::optional<OutputFile> outputFile;
+    if (line.output) outputFile.emplace(*line.output);
+
+    std::optional<ProgressBar> progress;
+    if (inputFile && inputFile->size() > 0 && streams.errorIsTerminal) progress.emplace(streams.error, inputFile->size());
+
+    const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr)};
+    const RunSummary summary = runBatch(inputFile ? *inputFile : streams.input,
+                                        outputFile ? *outputFile : streams.output, options,
+                                        progress ? &*progress : nullptr);
+    if (progress) progress->finish();
+    // Windows renames nothing over a file that is still open, and the result may replace its own input.
+    inputFile.reset();
+    if (outputFile) outputFile->commit();
+    return summary.failedRows == 0 ? kAllRowsComputed : kSomeRowsFailed;
+}
+
+}  // namespace
+
+int runProgram(std::span<const std::string> arguments, const StandardStreams& streams) {
+    try {
+        return run(parseCommandLine(arguments), streams);
+    } catch (const RunError& error) {
+        streams.error.write(std::string("veltrane-batch: ") + error.what() + "\n");
+        return kRunFailed;
+    }
+}
+
+}  // namespace veltrane::batch

@@ -1,0 +1,43 @@
+#include "batch/quantity_columns.h"
+
+#include <algorithm>
+#include <string>
+
+#include "batch/run_error.h"
+
+namespace veltrane::batch {
+namespace {
+
+constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+
+// "H1, H2, Hd" is how a hand-typed header often looks; those blanks are no part of a name.
+std::string_view trimmed(std::string_view name) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
+    return name;
+}
+
+}  // namespace
+
+QuantityColumns findQuantityColumns(const Record& header) {
+    QuantityColumns found;
+    found.column.fill(kAbsent);
+    found.columnCount = header.fields.size();
+    std::string scratch;
+    for (std::size_t column = 0; column < header.fields.size(); ++column) {
+        const std::string_view name = trimmed(fieldValue(header.text, header.fields[column], scratch));
+        const auto quantity = std::find(kQuantityNames.begin(), kQuantityNames.end(), name);
+        if (quantity == kQuantityNames.end()) continue;
+        std::size_t& slot = found.column[static_cast<std::size_t>(quantity - kQuantityNames.begin())];
+        if (slot != kAbsent) throw TableError(header.line, "表头中 " + std::string(name) + " 列出现了两次");
+        slot = column;
+    }
+    std::string missing;
+    for (std::size_t i = 0; i < kQuantityCount; ++i)
+        if (found.column[i] == kAbsent) missing += (missing.empty() ? "" : "、") + std::string(kQuantityNames[i]);
+    if (!missing.empty()) throw TableError(header.line, "表头缺少 " + missing + " 列（须有 H1 H2 Hd m1 m2 h m b k L）");
+    return found;
+}
+
+}  // namespace veltrane::batch

@@ -1,0 +1,67 @@
+#include "batch/row_calculation.h"
+
+#include "core/discharge.h"
+#include "runtime/currency.h"
+#include "runtime/error.h"
+#include "runtime/number_text.h"
+#include "runtime/variant.h"
+
+namespace veltrane::batch {
+namespace {
+
+using core::Form1Fields;
+using runtime::Variant;
+
+// The window field that each quantity of kQuantityNames is stored in.
+constexpr std::array<Variant Form1Fields::*, kQuantityCount> kInputFields{
+    &Form1Fields::H1, &Form1Fields::H2, &Form1Fields::Hd, &Form1Fields::m1, &Form1Fields::m2,
+    &Form1Fields::h,  &Form1Fields::m,  &Form1Fields::b,  &Form1Fields::k,  &Form1Fields::L};
+
+constexpr std::array<Variant Form1Fields::*, 4> kLengthFields{&Form1Fields::Lb, &Form1Fields::dL, &Form1Fields::Le,
+                                                              &Form1Fields::a0};
+
+// The reasons are plain text without delimiters, quotes or line breaks, so they go into the
+// table unquoted.
+bool appendFailure(char delimiter, std::string& out, std::string_view column, std::string_view reason) {
+    out.append(kDerivedColumnNames.size(), delimiter);
+    out += column;
+    out += reason;
+    return false;
+}
+
+}  // namespace
+
+bool appendDerivedColumns(const QuantityTexts& texts, char delimiter, std::string& out) {
+    Form1Fields fields;
+    for (std::size_t i = 0; i < kQuantityCount; ++i) {
+        // Unlike a box, a cell shows nobody what was read: an empty cell or one with text
+        // after its number is an error, not a silent 0 or a silently shortened number.
+        if (texts[i].empty()) return appendFailure(delimiter, out, kQuantityNames[i], " 列为空");
+        runtime::ScannedNumber number;
+        try {
+            number = runtime::scanNumber(texts[i]);
+        } catch (const runtime::RuntimeError& error) {
+            return appendFailure(delimiter, out, kQuantityNames[i], " 列：" + error.numberAndMessage());
+        }
+        if (!number.onlyNumber) return appendFailure(delimiter, out, kQuantityNames[i], " 列不是数字");
+        fields.*kInputFields[i] = Variant::fromDouble(number.value);
+    }
+
+    try {
+        core::CalculateDischarge(fields);
+    } catch (const runtime::RuntimeError& error) {
+        return appendFailure(delimiter, out, "", error.numberAndMessage());
+    }
+
+    char text[runtime::kMaxDoubleTextLength];
+    for (Variant Form1Fields::*length : kLengthFields) {
+        out += delimiter;
+        out.append(text, runtime::formatDouble(text, (fields.*length).toDouble()));
+    }
+    out += delimiter;
+    out += runtime::currencyToUtf8(fields.Q);
+    out += delimiter;
+    return true;
+}
+
+}  // namespace veltrane::batch

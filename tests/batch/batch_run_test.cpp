@@ -1,0 +1,144 @@
+#include "batch/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/run_error.h"
+#include "memory_streams.h"
+#include "table_generator.h"
+
+namespace veltrane::batch {
+namespace {
+
+using testing::StringSink;
+using testing::StringSource;
+
+constexpr const char* kHeader = "H1,H2,Hd,m1,m2,h,m,b,k,L";
+constexpr const char* kDerived = ",Lb,dL,Le,a0,Q,error";
+
+struct Outcome {
+    std::string output;
+    RunSummary summary;
+};
+
+Outcome run(const std::string& input, RunOptions options = {}, std::size_t piece = std::string::npos) {
+    StringSource source(input, piece);
+    StringSink sink;
+    const RunSummary summary = runBatch(source, sink, options);
+    return {sink.text, summary};
+}
+
+struct RowCase {
+    const char* what;
+    std::string fields;   // in header order
+    std::string derived;  // Lb,dL,Le,a0,Q,error
+};
+
+// One table in which each way a row can fail sits between rows that compute.
+TEST(BatchRun, EachRowComputesOrFailsOnItsOwn) {
+    const std::vector<RowCase> rows = {
+        {"worked example", "30,5,33,3,2.5,8,1.5,2,100,200",
+         "69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,"},
+        {"zero divisor of dL", "30,5,33,-0.5,2.5,8,1.5,2,100,200", ",,,,,11 除数为零"},
+        {"depths exchanged", "5,30,33,3,2.5,8,1.5,2,100,200",
+         "181.5,2.142857142857143,183.64285714285714,1.6938606968408578,-53337.2668,"},
+        {"all zero: 0 ÷ 0 for Q", "0,0,0,0,0,0,0,0,0,0", ",,,,,11 除数为零"},
+        {"Q beyond the currency range", "30,5,33,3,2.5,8,1.5,2,1e13,200", ",,,,,6 溢出"},
+        {"Q just inside the currency range", "30,5,33,3,2.5,8,1.5,2,1e10,200",
+         "69,12.857142857142858,81.85714285714286,3.732528463260607,10063177358583.6016,"},
+        {"a square beyond the Double range", "1e160,5,33,3,2.5,8,1.5,2,100,200", ",,,,,6 溢出"},
+        {"empty field", "30,,33,3,2.5,8,1.5,2,100,200", ",,,,,H2 列为空"},
+        {"letters", "30,5,33,3,2.5,8,abc,2,100,200", ",,,,,m 列不是数字"},
+        {"text after the number", "30,5,33,3,2.5,8,1.5,2m,100,200", ",,,,,b 列不是数字"},
+        {"blanks only", "30,5,33,3,2.5,8,1.5,2,100, ", ",,,,,L 列不是数字"},
+        {"number beyond the Double range", "30,5,33,3,2.5,8,1.5,2,1e999,200", ",,,,,k 列：6 溢出"},
+        {"first bad field named", "30,5,x,y,2.5,8,1.5,2,100,200", ",,,,,Hd 列不是数字"},
+        {"read as the window reads: blanks, full width, quotes",
+         " 30 ,\"5\",３３,3,2.5,8,1.5,+2,1E2,2 00",
+         "69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,"},
+    };
+    std::string input = std::string(kHeader) + "\n";
+    std::string expected = std::string(kHeader) + kDerived + "\n";
+    std::uint64_t failures = 0;
+    for (const RowCase& row : rows) {
+        input += row.fields + "\n";
+        expected += row.fields + "," + row.derived + "\n";
+        if (!row.derived.ends_with(',')) ++failures;
+    }
+    const Outcome result = run(input);
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(result.summary.rows, rows.size());
+    EXPECT_EQ(result.summary.failedRows, failures);
+}
+
+TEST(BatchRun, CarriesEveryColumnAsItCame) {
+    const std::string input =
+        "case,L,k,b,m,h,m2,m1,Hd,H2,H1,\"note, free\"\n"
+        "\"Dam \"\"A\"\", crest 33\",200,100,2,1.5,8,2.5,3,33,5,30,\"two\nlines\"\n"
+        "B,200,100,2,1.5,8,2.5,3,33,30,5,\n";
+    const std::string expected =
+        "case,L,k,b,m,h,m2,m1,Hd,H2,H1,\"note, free\",Lb,dL,Le,a0,Q,error\n"
+        "\"Dam \"\"A\"\", crest 33\",200,100,2,1.5,8,2.5,3,33,5,30,\"two\nlines\","
+        "69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,\n"
+        "B,200,100,2,1.5,8,2.5,3,33,30,5,,181.5,2.142857142857143,183.64285714285714,1.6938606968408578,-53337.2668,\n";
+    for (std::size_t piece : {std::size_t{1}, std::string::npos}) EXPECT_EQ(run(input, {}, piece).output, expected);
+}
+
+TEST(BatchRun, KeepsTheByteOrderMarkLineEndingsAndDelimiter) {
+    const std::string bomCrLf = "\xEF\xBB\xBF" "H1,H2,Hd,m1,m2,h,m,b,k,L\r\n30,5,33,3,2.5,8,1.5,2,100,200\r\n";
+    EXPECT_EQ(run(bomCrLf).output,
+              "\xEF\xBB\xBF" "H1,H2,Hd,m1,m2,h,m,b,k,L,Lb,dL,Le,a0,Q,error\r\n"
+              "30,5,33,3,2.5,8,1.5,2,100,200,69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,\r\n");
+
+    const std::string tabs = "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tname\n30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\ta,b\n";
+    EXPECT_EQ(run(tabs, {'\t'}).output,
+              "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tname\tLb\tdL\tLe\ta0\tQ\terror\n"
+              "30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\ta,b\t\t\t\t\t\t11 除数为零\n");
+}
+
+TEST(BatchRun, RefusesTablesItCannotRead) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "输入是空的"},
+        {"\n\n", "输入是空的"},
+        {"H1,H2,Hd,m1,m2,h,m,b,L\n", "第 1 行：表头缺少 k 列"},
+        {"h1,H2,Hd,m1,m2,h,m,b,k,L\n", "第 1 行：表头缺少 H1 列"},
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L,H1\n", "第 1 行：表头中 H1 列出现了两次"},
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L\n30,5,33,3,2.5,8,1.5,2,100,200\n1,2,3\n", "第 3 行：有 3 个字段，而表头有 10 个"},
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L\n\"30\",5,33,3,2.5,8,1.5,2,100,\"200\n", "第 2 行：引号未闭合"},
+    };
+    for (const auto& [input, message] : cases) {
+        try {
+            run(input);
+            ADD_FAILURE() << "accepted: " << input;
+        } catch (const RunError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(message, 0), 0u) << error.what();
+        }
+    }
+    // Blanks around a name are no part of it.
+    EXPECT_EQ(run("H1, H2, Hd, m1, m2, h, m, b, k, L\n").summary.rows, 0u);
+}
+
+TEST(BatchRun, ThreadsChangeNoByte) {
+    // Enough rows for many batches in flight at once, failures and quoted text among them.
+    const std::string input = testing::generateTable(120'000, 2024);
+    const Outcome single = run(input, {',', 1});
+    ASSERT_GT(single.summary.failedRows, 0u);
+    ASSERT_LT(single.summary.failedRows, single.summary.rows);
+    for (unsigned threads : {2u, 3u}) {
+        const Outcome parallel = run(input, {',', threads}, 65'536);
+        EXPECT_TRUE(parallel.output == single.output) << threads << " threads";
+        EXPECT_EQ(parallel.summary.rows, 120'000u);
+        EXPECT_EQ(parallel.summary.failedRows, single.summary.failedRows);
+    }
+}
+
+TEST(BatchRun, StopsAtMalformedTextWhileThreadsAreComputing) {
+    std::string input = testing::generateTable(50'000, 7);
+    input += "\"unclosed\n";
+    EXPECT_THROW(run(input, {',', 2}), TableError);
+}
+
+}  // namespace
+}  // namespace veltrane::batch

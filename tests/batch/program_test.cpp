@@ -1,0 +1,172 @@
+// The program as the engineer runs it: files, exit status, all-or-nothing output.
+
+#include "batch/program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "batch/files.h"
+#include "memory_streams.h"
+
+namespace veltrane::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::StringSink;
+using testing::StringSource;
+
+constexpr const char* kTable = "H1,H2,Hd,m1,m2,h,m,b,k,L\n30,5,33,3,2.5,8,1.5,2,100,200\n";
+constexpr const char* kResult =
+    "H1,H2,Hd,m1,m2,h,m,b,k,L,Lb,dL,Le,a0,Q,error\n"
+    "30,5,33,3,2.5,8,1.5,2,100,200,69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,\n";
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Other builds may run the same test at the same moment.
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        folder_ = fs::temp_directory_path() /
+                  ("veltrane-batch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(now));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // A file in the test's folder, by its UTF-8 name.
+    std::string file(const std::string& name, const std::string* contents = nullptr) {
+        const std::string path = reinterpret_cast<const char*>(folder_.u8string().c_str()) + std::string("/") + name;
+        if (contents != nullptr) std::ofstream(pathFromUtf8(path), std::ios::binary) << *contents;
+        return path;
+    }
+    static std::string contents(const std::string& path) {
+        std::ifstream in(pathFromUtf8(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> folderListing() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder_))
+            names.push_back(reinterpret_cast<const char*>(entry.path().filename().u8string().c_str()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    int run(const std::vector<std::string>& arguments, const std::string& standardInput = "",
+            bool errorIsTerminal = false) {
+        StringSource input(standardInput);
+        output.text.clear();
+        error.text.clear();
+        return runProgram(arguments, {input, output, error, errorIsTerminal});
+    }
+
+    fs::path folder_;
+    StringSink output;
+    StringSink error;
+};
+
+TEST_F(Program, WritesTheTableToAFileWithAChineseName) {
+    const std::string table = kTable;
+    const std::string input = file("工况 一.csv", &table);
+    const std::string result = file("结果.csv");
+    EXPECT_EQ(run({input, "-o", result}), kAllRowsComputed);
+    EXPECT_EQ(contents(result), kResult);
+    EXPECT_EQ(output.text, "");
+    EXPECT_EQ(error.text, "");
+    EXPECT_EQ(folderListing(), (std::vector<std::string>{"工况 一.csv", "结果.csv"}));
+}
+
+TEST_F(Program, ReadsStandardInputAndWritesStandardOutput) {
+    EXPECT_EQ(run({}, kTable), kAllRowsComputed);
+    EXPECT_EQ(output.text, kResult);
+    EXPECT_EQ(run({"-", "--threads", "2"}, kTable), kAllRowsComputed);
+    EXPECT_EQ(output.text, kResult);
+    EXPECT_EQ(run({"--tsv"}, "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\n30\t5\t33\t3\t2.5\t8\t1.5\t2\t100\t200\n"),
+              kAllRowsComputed);
+    EXPECT_EQ(output.text,
+              "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tLb\tdL\tLe\ta0\tQ\terror\n"
+              "30\t5\t33\t3\t2.5\t8\t1.5\t2\t100\t200\t69\t12.857142857142858\t81.85714285714286\t3.732528463260607\t"
+              "100631.7736\t\n");
+}
+
+TEST_F(Program, WritesEveryRowAndEndsWithOneWhenSomeFail) {
+    const std::string table = std::string(kTable) + "30,5,33,-0.5,2.5,8,1.5,2,100,200\n";
+    const std::string result = file("out.csv");
+    EXPECT_EQ(run({file("in.csv", &table), "-o", result}), kSomeRowsFailed);
+    EXPECT_EQ(contents(result), std::string(kResult) + "30,5,33,-0.5,2.5,8,1.5,2,100,200,,,,,,11 除数为零\n");
+}
+
+TEST_F(Program, MayReplaceItsOwnInput) {
+    const std::string table = kTable;
+    const std::string cases = file("cases.csv", &table);
+    EXPECT_EQ(run({cases, "-o", cases}), kAllRowsComputed);
+    EXPECT_EQ(contents(cases), kResult);
+    EXPECT_EQ(folderListing(), std::vector<std::string>{"cases.csv"});
+}
+
+// With -o, a run that stops writes nothing, leaves an earlier file as it was and leaves no
+// temporary file behind.
+TEST_F(Program, WritesNothingWhenTheInputIsUnusable) {
+    const std::string earlier = "an earlier result\n";
+    const std::string result = file("out.csv", &earlier);
+    const std::string malformed = std::string(kTable) + kTable + "30,5,33,3,2.5,8,1.5,2,100,\"200\n";
+    const std::string noK = "H1,H2,Hd,m1,m2,h,m,b,L\n30,5,33,3,2.5,8,1.5,2,200\n";
+    const std::string ragged = std::string(kTable) + "1,2\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {file("malformed.csv", &malformed), "第 5 行：引号未闭合"},
+        {file("no-k.csv", &noK), "第 1 行：表头缺少 k 列"},
+        {file("ragged.csv", &ragged), "第 3 行：有 2 个字段"},
+        {file("absent.csv"), "找不到输入文件"},
+    };
+    for (const auto& [input, message] : cases) {
+        EXPECT_EQ(run({input, "-o", result}), kRunFailed) << input;
+        EXPECT_NE(error.text.find(message), std::string::npos) << error.text;
+        EXPECT_EQ(contents(result), earlier);
+    }
+    EXPECT_EQ(folderListing(), (std::vector<std::string>{"malformed.csv", "no-k.csv", "out.csv", "ragged.csv"}));
+}
+
+TEST_F(Program, ExplainsAWrongCommandLine) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--frobnicate"}, {"a.csv", "b.csv"}, {"-o"}, {"-o", "a", "-o", "b"}, {"--threads", "0"}, {"--threads", "2x"},
+    };
+    for (const std::vector<std::string>& arguments : wrong) {
+        EXPECT_EQ(run(arguments, kTable), kRunFailed) << arguments[0];
+        EXPECT_NE(error.text.find("--help"), std::string::npos) << error.text;
+        EXPECT_EQ(output.text, "");
+    }
+    EXPECT_EQ(run({file("out.csv") + "/missing-folder/x.csv"}, kTable), kRunFailed);
+    EXPECT_EQ(run({"-o", file("missing-folder") + "/x.csv"}, kTable), kRunFailed);
+    EXPECT_NE(error.text.find("无法在输出文件"), std::string::npos) << error.text;
+}
+
+TEST_F(Program, AnswersHelpAndVersion) {
+    EXPECT_EQ(run({"--version"}), kAllRowsComputed);
+    EXPECT_EQ(output.text, "1.00\n");
+    EXPECT_EQ(run({"--help"}), kAllRowsComputed);
+    for (const char* part : {"用法：veltrane-batch", "-o, --output OUTPUT", "--tsv", "--threads N", "退出状态"})
+        EXPECT_NE(output.text.find(part), std::string::npos) << part;
+}
+
+// The bar belongs on a terminal and needs a file to know the share done.
+TEST_F(Program, ShowsProgressOnlyOnATerminalForAFile) {
+    const std::string table = kTable;
+    const std::string input = file("in.csv", &table);
+    EXPECT_EQ(run({input}, "", true), kAllRowsComputed);
+    EXPECT_NE(error.text.find("100%"), std::string::npos) << error.text;
+    EXPECT_TRUE(error.text.ends_with("\n"));
+    EXPECT_EQ(output.text, kResult);
+    run({input}, "", false);
+    EXPECT_EQ(error.text, "");
+    run({}, kTable, true);
+    EXPECT_EQ(error.text, "");
+}
+
+}  // namespace
+}  // namespace veltrane::batch
