@@ -7,34 +7,12 @@
 
 #include "core/discharge.h"
 #include "runtime/variant.h"
+#include "memory_window.h"
 #include "ui/calculate_command.h"
 
 namespace {
 
 using namespace veltrane;
-
-class InMemoryBox : public ui::TextBox {
-public:
-    ui::Status readText(std::u16string& out) override {
-        out = text;
-        return ui::kOk;
-    }
-    ui::Status writeText(std::u16string_view in) override {
-        text = in;
-        return ui::kOk;
-    }
-    std::u16string text;
-};
-
-class InMemoryWindow : public ui::TextBoxes {
-public:
-    ui::TextBox& textBox(std::string_view name) override {
-        // "Text1".."Text11": the number after the prefix picks the box.
-        const int number = name.size() == 5 ? name[4] - '0' : 10 + (name[5] - '0');
-        return boxes[static_cast<std::size_t>(number - 1)];
-    }
-    std::array<InMemoryBox, 11> boxes;
-};
 
 void BM_CalculateDischarge(benchmark::State& state) {
     core::Form1Fields f;
@@ -49,13 +27,13 @@ void BM_CalculateDischarge(benchmark::State& state) {
 BENCHMARK(BM_CalculateDischarge);
 
 void BM_CalculateCommand(benchmark::State& state) {
-    InMemoryWindow window;
+    ui::testing::MemoryWindow window;
     const char16_t* typed[] = {u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100", u"", u"200"};
-    for (std::size_t i = 0; i < window.boxes.size(); ++i) window.boxes[i].text = typed[i];
+    for (int i = 0; i < 11; ++i) window.box("Text" + std::to_string(i + 1)).text = typed[i];
     core::Form1Fields fields;
     for (auto _ : state) {
         ui::calculateCommand(window, fields);
-        benchmark::DoNotOptimize(window.boxes[9].text.data());
+        benchmark::DoNotOptimize(window.box("Text10").text.data());
     }
 }
 BENCHMARK(BM_CalculateCommand);

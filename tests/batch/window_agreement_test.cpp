@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,31 +12,13 @@
 #include "batch/quantity_columns.h"
 #include "core/discharge.h"
 #include "memory_streams.h"
+#include "memory_window.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
 #include "ui/calculate_command.h"
 
 namespace veltrane::batch {
 namespace {
-
-class Box : public ui::TextBox {
-public:
-    ui::Status readText(std::u16string& out) override {
-        out = text;
-        return ui::kOk;
-    }
-    ui::Status writeText(std::u16string_view in) override {
-        text = in;
-        return ui::kOk;
-    }
-    std::u16string text;
-};
-
-class Window : public ui::TextBoxes {
-public:
-    ui::TextBox& textBox(std::string_view name) override { return boxes[std::string(name)]; }
-    std::map<std::string, Box> boxes;
-};
 
 // The boxes the window reads, in kQuantityNames order.
 constexpr std::array<const char*, kQuantityCount> kBoxes{"Text1", "Text2", "Text3", "Text4", "Text5",
@@ -96,13 +77,13 @@ TEST(WindowAgreement, QIsWhatTheWindowShowsInText10) {
         const std::string& q = fields[kQuantityCount + 4];
         const std::string& error = fields[kQuantityCount + 5];
 
-        Window window;
+        ui::testing::MemoryWindow window;
         for (std::size_t i = 0; i < kQuantityCount; ++i)
-            window.boxes[kBoxes[i]].text = std::u16string(row[i].begin(), row[i].end());
+            window.box(kBoxes[i]).text = std::u16string(row[i].begin(), row[i].end());
         core::Form1Fields form1;
         try {
             ui::calculateCommand(window, form1);
-            const std::u16string& text10 = window.boxes["Text10"].text;
+            const std::u16string& text10 = window.box("Text10").text;
             EXPECT_EQ(q, std::string(text10.begin(), text10.end())) << fields[0] << "," << fields[1];
             EXPECT_EQ(error, "");
             ++computed;
