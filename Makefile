@@ -48,6 +48,7 @@ fuzz: fuzz-build
 
 bench: linux
 	build/linux/bench/veltrane_bench
+	build/linux/bench/batch_throughput
 
 # The window needs a desktop; without one, `make screenshot` shows what it looks like.
 run: linux
@@ -67,3 +68,22 @@ screenshot: linux
 # Renders the photograph and writes the icon anew into assets/ (both are committed).
 assets: linux
 	cmake --build --preset linux --target assets
+
+.PHONY: screenshot-windows
+
+# The Windows program under Wine, on the desktop this shell runs in.
+run-windows: windows
+	@if [ -z "$${DISPLAY:-}" ]; then \
+	  echo "make run-windows: there is no display (DISPLAY is not set), so Wine cannot open the window." >&2; \
+	  echo "Run 'make screenshot-windows' to draw it into docs/screenshot-windows.png instead." >&2; \
+	  exit 1; \
+	fi
+	tools/wine-run --init
+	tools/wine-run "build/windows/app/windows/Veltrane程序1.1版本.exe"
+
+# The Windows window after the worked example, drawn under Wine on a virtual display.
+screenshot-windows: windows
+	tools/wine-run --init
+	mkdir -p docs
+	xvfb-run -a -s "-screen 0 1280x1024x24" tools/wine-run build/windows/app/windows/veltrane_screenshot.exe docs/screenshot-windows.png
+	@echo "Wrote docs/screenshot-windows.png"

@@ -10,11 +10,8 @@
 namespace veltrane::qt {
 namespace {
 
-constexpr int kGb2312Charset = 134;
-constexpr ui::FontDescription kSystemFont{"宋体", 9.0, 400, kGb2312Charset};
-
 QFontDatabase::WritingSystem writingSystemOf(int charset) {
-    return charset == kGb2312Charset ? QFontDatabase::SimplifiedChinese : QFontDatabase::Any;
+    return charset == ui::kGb2312Charset ? QFontDatabase::SimplifiedChinese : QFontDatabase::Any;
 }
 
 QString installedFamily(const QString& face, int charset) {
@@ -40,8 +37,8 @@ QFont describedFont(const ui::FontDescription& description) {
 }
 
 QFont windowFont() {
-    QFont font = describedFont(kSystemFont);
-    while (font.pixelSize() > 1 && QFontMetricsF(font).lineSpacing() > kWindowFontLineLimit)
+    QFont font = describedFont(ui::kWindowFont);
+    while (font.pixelSize() > 1 && QFontMetricsF(font).lineSpacing() > ui::kWindowFontLineLimit)
         font.setPixelSize(font.pixelSize() - 1);
     return font;
 }

@@ -8,15 +8,12 @@
 
 namespace veltrane::qt {
 
-// Taller lines would cut off the second line of the two-line labels (25 pixels high).
-inline constexpr int kWindowFontLineLimit = 12;
-
 // The face of the description if it is installed, otherwise an installed font for its
 // character set; size, weight and style as described.
 QFont describedFont(const ui::FontDescription& description);
 
 // The font of every control without one of its own: 宋体 9 pt, made smaller where the face
-// that stands in for it has lines taller than kWindowFontLineLimit pixels.
+// that stands in for it has lines taller than ui::kWindowFontLineLimit pixels.
 QFont windowFont();
 
 }  // namespace veltrane::qt

@@ -6,7 +6,7 @@
 namespace veltrane::ui {
 namespace {
 
-constexpr FontDescription kTitleFont{"宋体", 14.25, 700, 134};
+constexpr FontDescription kTitleFont{"宋体", 14.25, 700, kGb2312Charset};
 constexpr OleColor kInactiveCaptionText = kSystemColourFlag | kColorInactiveCaptionText;
 
 using K = ControlKind;

@@ -23,6 +23,13 @@ struct FontDescription {
     bool strikeout = false;
 };
 
+inline constexpr int kGb2312Charset = 134;
+// The window's font, which every control but the title uses. The description names none;
+// this one keeps a line within 12 pixels, so Label7's two lines fit its 25-pixel height.
+inline constexpr FontDescription kWindowFont{"宋体", 9.0, 400, kGb2312Charset};
+// Where 宋体 is missing, a stand-in is made smaller until its lines are at most this tall (at 96 dpi).
+inline constexpr int kWindowFontLineLimit = 12;
+
 // A colour setting as stored: an RGB value, or 0x80000000 plus a system colour index.
 using OleColor = std::uint32_t;
 inline constexpr OleColor kSystemColourFlag = 0x80000000u;

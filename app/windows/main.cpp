@@ -1,0 +1,9 @@
+// Start-up on Windows: the command line is ignored; the window is the whole program.
+#include <windows.h>
+
+#include "app/windows/resource_ids.h"
+#include "win32/application.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    return veltrane::win32::runApplication(instance, showCommand, VELTRANE_PHOTOGRAPH);
+}

@@ -1,0 +1,283 @@
+// The Windows program as a user meets it: started as a process of its own, its window found
+// by its caption, worked with real key strokes and the button, and closed.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/win32/window_probe.h"
+#include "ui/window_description.h"
+#include "win32/wide_text.h"
+#include "win32/window_classes.h"
+
+namespace veltrane::win32::testing {
+namespace {
+
+using ui::ControlKind;
+
+// The worked example, box by box; Text11 holds the dam's length L.
+const std::vector<std::pair<std::string_view, std::wstring>> kWorkedExample{
+    {"Text1", L"30"}, {"Text2", L"5"},   {"Text3", L"33"}, {"Text4", L"3"},   {"Text5", L"2.5"},
+    {"Text6", L"8"},  {"Text7", L"1.5"}, {"Text8", L"2"},  {"Text9", L"100"}, {"Text11", L"200"},
+};
+constexpr std::wstring_view kWorkedDischarge = L"100631.7736";
+
+// The focus order of the window: the right column from the top, the output box and the button,
+// the left column from the bottom, then the dam's length.
+constexpr std::array<std::string_view, 13> kTabOrder{"Picture1", "Text6", "Text7", "Text8", "Text9",
+                                                     "Text10",   "Command1", "Text5", "Text4", "Text3",
+                                                     "Text2",    "Text1",    "Text11"};
+
+struct Search {
+    DWORD processId;
+    std::wstring windowClass;
+    std::wstring caption;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<Search*>(parameter);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != search.processId || classOf(window) != search.windowClass || textOf(window) != search.caption)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+HWND findTopLevel(DWORD processId, const std::wstring& windowClass, const std::wstring& caption) {
+    Search search{processId, windowClass, caption};
+    EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+class RunningProgram {
+public:
+    RunningProgram() {
+        const std::wstring file = widen(ui::kInternalName) + L".exe";
+        // Arguments the program is to ignore.
+        std::wstring commandLine = L"\"" + file + L"\" /unused argument";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &started))
+            return;
+        process_ = started.hProcess;
+        processId_ = started.dwProcessId;
+        threadId_ = started.dwThreadId;
+        CloseHandle(started.hThread);
+        waitUntil([this] {
+            window_ = findTopLevel(processId_, kForm1Class, widen(ui::form1Window().caption));
+            return window_ != nullptr;
+        });
+    }
+    ~RunningProgram() {
+        if (!process_) return;
+        if (running()) TerminateProcess(process_, 1);
+        CloseHandle(process_);
+    }
+
+    HWND window() const { return window_; }
+    HANDLE process() const { return process_; }
+    DWORD processId() const { return processId_; }
+    bool running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+    HWND focus() const { return focusOf(threadId_); }
+
+    HWND control(std::string_view name) const {
+        const ui::ControlDescription& control = *ui::findControl(name);
+        HWND parent = control.parent == 0 ? window_ : GetDlgItem(window_, ui::findControl("Picture1")->number);
+        return GetDlgItem(parent, control.number);
+    }
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+    DWORD threadId_ = 0;
+    HWND window_ = nullptr;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { program_ = std::make_unique<RunningProgram>(); }
+    static void TearDownTestSuite() { program_.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(program_->window()) << "the program's window did not appear"; }
+
+    HWND control(std::string_view name) const { return program_->control(name); }
+
+    void activate() {
+        SetForegroundWindow(program_->window());
+        ASSERT_TRUE(waitUntil([] { return GetForegroundWindow() == program_->window(); }));
+    }
+
+    // Presses Tab until the control has the focus: at most once round the window.
+    void tabTo(std::string_view name) {
+        for (std::size_t i = 0; i <= kTabOrder.size() && program_->focus() != control(name); ++i) {
+            const HWND before = program_->focus();
+            pressKey(VK_TAB);
+            ASSERT_TRUE(waitUntil([&] { return program_->focus() != before; }));
+        }
+        ASSERT_EQ(program_->focus(), control(name)) << name;
+    }
+
+    void fill(const std::vector<std::pair<std::string_view, std::wstring>>& texts) {
+        for (const auto& [box, text] : texts) setText(control(box), text);
+    }
+
+    void expectWorkedExampleResult() {
+        EXPECT_EQ(textOf(control("Text10")), kWorkedDischarge);
+        for (const auto& [box, typed] : kWorkedExample) EXPECT_EQ(textOf(control(box)), typed) << box;
+    }
+
+    static std::unique_ptr<RunningProgram> program_;
+};
+
+std::unique_ptr<RunningProgram> ProgramTest::program_;
+
+TEST_F(ProgramTest, OpensWithEmptyBoxesAndTheFocusOnPicture1) {
+    for (const ui::ControlDescription& box : ui::form1Description())
+        if (box.kind == ControlKind::TextBox) {
+            EXPECT_EQ(textOf(control(box.name)), L"") << box.name;
+        }
+    EXPECT_TRUE(waitUntil([&] { return program_->focus() == control("Picture1"); }));
+}
+
+TEST_F(ProgramTest, ControlsStandWhereTheDescriptionPutsThem) {
+    RECT client;
+    GetClientRect(program_->window(), &client);
+    EXPECT_EQ(client.right, 702);
+    EXPECT_EQ(client.bottom, 492);
+    EXPECT_EQ(textOf(program_->window()), widen(ui::form1Window().caption));
+
+    const std::pair<ControlKind, std::wstring> kClasses[] = {{ControlKind::PictureBox, kPictureBoxClass},
+                                                            {ControlKind::TextBox, kTextBoxClass},
+                                                            {ControlKind::CommandButton, kCommandButtonClass},
+                                                            {ControlKind::Label, kLabelClass}};
+    for (const ui::ControlDescription& described : ui::form1Description().subspan(1)) {
+        SCOPED_TRACE(std::string(described.name));
+        HWND handle = control(described.name);
+        ASSERT_TRUE(handle);
+        for (const auto& [kind, windowClass] : kClasses)
+            if (kind == described.kind) {
+                EXPECT_EQ(_wcsicmp(classOf(handle).c_str(), windowClass.c_str()), 0);
+            }
+        const RECT place = placeOf(handle);
+        EXPECT_EQ(place.left, described.left / 15);
+        EXPECT_EQ(place.top, described.top / 15);
+        EXPECT_EQ(place.right - place.left, described.width / 15);
+        EXPECT_EQ(place.bottom - place.top, described.height / 15);
+        if (described.kind != ControlKind::TextBox) {
+            EXPECT_EQ(textOf(handle), widen(described.caption));
+        }
+    }
+}
+
+TEST_F(ProgramTest, TabAndShiftTabFollowTheTabIndexAndWrap) {
+    activate();
+    tabTo("Picture1");
+    for (std::size_t step = 1; step <= kTabOrder.size(); ++step) {
+        pressKey(VK_TAB);
+        const HWND expected = control(kTabOrder[step % kTabOrder.size()]);
+        EXPECT_TRUE(waitUntil([&] { return program_->focus() == expected; })) << "Tab " << step;
+    }
+    for (std::size_t step = 1; step <= kTabOrder.size(); ++step) {
+        pressKey(VK_TAB, true);
+        const HWND expected = control(kTabOrder[kTabOrder.size() - step]);
+        EXPECT_TRUE(waitUntil([&] { return program_->focus() == expected; })) << "Shift+Tab " << step;
+    }
+}
+
+TEST_F(ProgramTest, EnterInATextBoxRunsNothing) {
+    fill(kWorkedExample);
+    setText(control("Text10"), L"");
+    activate();
+    for (std::string_view name : kTabOrder) {
+        if (ui::findControl(name)->kind != ControlKind::TextBox) continue;
+        tabTo(name);
+        pressKey(VK_RETURN);
+    }
+    // Key strokes are handled in order: once this one has arrived, so have the Enters.
+    typeText(L"x");
+    ASSERT_TRUE(waitUntil([&] { return textOf(control("Text11")) == L"x"; }));
+    EXPECT_EQ(textOf(control("Text10")), L"");
+    EXPECT_TRUE(program_->running());
+}
+
+TEST_F(ProgramTest, WorkedExampleTypedAndClickedShowsTheDischarge) {
+    for (const auto& [box, typed] : kWorkedExample) setText(control(box), L"");
+    setText(control("Text10"), L"");
+    activate();
+    tabTo("Picture1");
+    // Tab selects a box's text, so typing replaces it, as in a dialog.
+    for (std::string_view name : std::span(kTabOrder).subspan(1)) {
+        pressKey(VK_TAB);
+        for (const auto& [box, typed] : kWorkedExample)
+            if (box == name) typeText(typed);
+    }
+    ASSERT_TRUE(waitUntil([&] { return textOf(control("Text11")) == L"200"; }));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(control("Command1"), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 30000, &result);
+    ASSERT_TRUE(waitUntil([&] { return textOf(control("Text10")) == kWorkedDischarge; }));
+    expectWorkedExampleResult();
+
+    // The rewritten boxes hold the numbers as read, and Text11 what was typed.
+    setText(control("Text1"), L"3e1");
+    setText(control("Text11"), L"200 米");
+    SendMessageTimeoutW(control("Command1"), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 30000, &result);
+    ASSERT_TRUE(waitUntil([&] { return textOf(control("Text1")) == L"30"; }));
+    EXPECT_EQ(textOf(control("Text10")), kWorkedDischarge);
+    EXPECT_EQ(textOf(control("Text11")), L"200 米");
+}
+
+TEST_F(ProgramTest, SpaceOrEnterOnTheFocusedButtonRunsTheCommand) {
+    fill(kWorkedExample);
+    activate();
+    for (WORD key : {VK_SPACE, VK_RETURN}) {
+        setText(control("Text10"), L"");
+        tabTo("Command1");
+        pressKey(key);
+        EXPECT_TRUE(waitUntil([&] { return textOf(control("Text10")) == kWorkedDischarge; })) << "key " << key;
+    }
+}
+
+TEST_F(ProgramTest, FormulaErrorIsReportedAndTheProgramGoesOn) {
+    auto inputs = kWorkedExample;
+    inputs[3].second = L"-0.5";  // m1: 1 + 2 m1 is zero, the divisor of dL
+    fill(inputs);
+    setText(control("Text10"), L"earlier");
+    activate();
+    // Posted: the message box is modal, and the click returns only once it is closed.
+    PostMessageW(control("Command1"), BM_CLICK, 0, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (box = findTopLevel(program_->processId(), L"#32770", L"Veltrane")); }));
+
+    std::wstring message;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (_wcsicmp(classOf(child).c_str(), L"Static") == 0) message += textOf(child);
+    EXPECT_NE(message.find(L"11"), std::wstring::npos) << message.size();
+    EXPECT_NE(message.find(L"除数为零"), std::wstring::npos);
+
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }));
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(program_->window(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer));
+    EXPECT_TRUE(program_->running());
+    EXPECT_EQ(textOf(control("Text10")), L"earlier");
+    for (const auto& [name, typed] : inputs) EXPECT_EQ(textOf(control(name)), typed) << name;
+}
+
+TEST_F(ProgramTest, ClosingEndsTheProgramWithoutAQuestion) {
+    setText(control("Text1"), L"half");
+    PostMessageW(program_->window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program_->process(), 60000), WAIT_OBJECT_0);
+}
+
+}  // namespace
+}  // namespace veltrane::win32::testing

@@ -1,0 +1,31 @@
+#pragma once
+// Looking at windows from a test: their texts (also across processes), their places, the
+// focus of a thread, and waiting for something to happen on a slow emulated machine.
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace veltrane::win32::testing {
+
+inline constexpr std::chrono::seconds kPatience{60};
+
+// True once the condition holds; false if it still does not after the given time.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience = kPatience);
+
+// The text through WM_GETTEXT, which also reads an edit box of another process.
+std::wstring textOf(HWND window);
+void setText(HWND window, std::wstring_view text);
+std::wstring classOf(HWND window);
+// A child's rectangle in its parent's client coordinates.
+RECT placeOf(HWND child);
+HWND focusOf(DWORD threadId);
+
+// Real key strokes, as the keyboard gives them, to whatever has the focus.
+void pressKey(WORD key, bool withShift = false);
+void typeText(std::wstring_view text);
+
+}  // namespace veltrane::win32::testing

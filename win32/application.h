@@ -1,0 +1,13 @@
+#pragma once
+// The program's life on Win32: one thread with a single-threaded COM apartment (the image
+// decoder is a COM component), Form1 created and shown, and the message loop until the
+// window is closed; closing it ends the program without a question.
+
+#include <windows.h>
+
+namespace veltrane::win32 {
+
+// Returns the exit status once Form1 has been closed.
+int runApplication(HINSTANCE instance, int showCommand, int photographResource);
+
+}  // namespace veltrane::win32

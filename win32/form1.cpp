@@ -1,0 +1,251 @@
+#include "win32/form1.h"
+
+#include <algorithm>
+
+#include "runtime/error.h"
+#include "ui/calculate_command.h"
+#include "win32/dpi.h"
+#include "win32/picture_box.h"
+#include "win32/runtime_error_box.h"
+#include "win32/wide_text.h"
+#include "win32/window_classes.h"
+#include "win32/window_fonts.h"
+
+namespace veltrane::win32 {
+namespace {
+
+using ui::ControlDescription;
+using ui::ControlKind;
+
+constexpr DWORD kForm1Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+struct NativeControl {
+    const wchar_t* windowClass;
+    DWORD style;
+    DWORD exStyle;
+};
+
+NativeControl nativeControlFor(const ControlDescription& control) {
+    constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+    switch (control.kind) {
+    case ControlKind::PictureBox:
+        return {kPictureBoxClass, child | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE};
+    case ControlKind::TextBox:
+        return {kTextBoxClass, child | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::CommandButton:
+        return {kCommandButtonClass, child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::Label:
+        return {kLabelClass, child | (control.alignment == ui::Alignment::Centre ? SS_CENTER : SS_LEFT), 0};
+    case ControlKind::Window:
+        break;
+    }
+    return {kForm1Class, kForm1Style, 0};
+}
+
+const ControlDescription& descriptionOf(HWND control) {
+    return ui::form1Description()[static_cast<std::size_t>(GetDlgCtrlID(control))];
+}
+
+bool takesFocus(const ControlDescription& control) {
+    return control.tabIndex >= 0 && control.kind != ControlKind::Label;
+}
+
+COLORREF colourOf(ui::OleColor colour) {
+    return ui::isSystemColour(colour) ? GetSysColor(ui::systemColourIndex(colour)) : static_cast<COLORREF>(colour);
+}
+
+// The whole window, frame included, around the described client area.
+SIZE form1SizeAt(int dpi) {
+    const ControlDescription& form = ui::form1Window();
+    return windowSizeForClient({pixelsAt(form.width, dpi), pixelsAt(form.height, dpi)}, kForm1Style, 0, dpi);
+}
+
+void registerForm1Class(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    // The description gives Form1 no icon of its own: it shows the program's icon.
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kForm1Class;
+    RegisterClassExW(&windowClass);
+}
+
+}  // namespace
+
+Form1::Form1(HINSTANCE instance, int photographResource)
+    : photograph_(Photograph::fromResource(instance, photographResource)) {
+    registerForm1Class(instance, procedure);
+    registerPictureBoxClass(instance);
+    const int dpi = dpiOfWindow(nullptr);
+    const SIZE size = form1SizeAt(dpi);
+    CreateWindowExW(0, kForm1Class, widen(ui::form1Window().caption).c_str(), kForm1Style, CW_USEDEFAULT,
+                    CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, this);
+    createControls(instance);
+
+    // The window may open on a monitor of another resolution than the one first asked.
+    const int windowDpi = dpiOfWindow(window());
+    if (windowDpi != dpi) {
+        const SIZE resized = form1SizeAt(windowDpi);
+        SetWindowPos(window(), nullptr, 0, 0, resized.cx, resized.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    layOut(windowDpi);
+}
+
+Form1::~Form1() {
+    if (IsWindow(window())) DestroyWindow(window());
+}
+
+void Form1::createControls(HINSTANCE instance) {
+    for (const ControlDescription& control : ui::form1Description().subspan(1)) {
+        const NativeControl native = nativeControlFor(control);
+        HWND handle = CreateWindowExW(native.exStyle, native.windowClass, widen(control.caption).c_str(), native.style,
+                                      0, 0, 0, 0, handles_[static_cast<std::size_t>(control.parent)],
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.number)), instance, nullptr);
+        handles_[static_cast<std::size_t>(control.number)] = handle;
+        if (control.kind == ControlKind::TextBox) {
+            SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);  // 0: as long as the control can hold
+            textBoxes_.add(control.name, handle);
+        }
+    }
+    std::vector<const ControlDescription*> focusable;
+    for (const ControlDescription& control : ui::form1Description())
+        if (takesFocus(control)) focusable.push_back(&control);
+    std::sort(focusable.begin(), focusable.end(), [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
+    for (const ControlDescription* control : focusable) tabOrder_.push_back(handles_[static_cast<std::size_t>(control->number)]);
+    focus_ = tabOrder_.front();
+}
+
+void Form1::layOut(int dpi) {
+    UniqueFont windowFont = createWindowFont(dpi);
+    std::vector<UniqueFont> ownFonts;
+    for (const ControlDescription& control : ui::form1Description().subspan(1)) {
+        HWND handle = handles_[static_cast<std::size_t>(control.number)];
+        SetWindowPos(handle, nullptr, pixelsAt(control.left, dpi), pixelsAt(control.top, dpi),
+                     pixelsAt(control.width, dpi), pixelsAt(control.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+        HFONT font = windowFont.get();
+        if (control.ownFont) {
+            ownFonts.push_back(createDescribedFont(*control.ownFont, dpi));
+            font = ownFonts.back().get();
+        }
+        SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    UniqueBitmap picture = photograph_.renderAt(dpi);
+    showPicture(handleOf("Picture1"), picture.get());
+    // The controls have let go of the old fonts and picture: they may go now.
+    windowFont_ = std::move(windowFont);
+    ownFonts_ = std::move(ownFonts);
+    picture_ = std::move(picture);
+}
+
+void Form1::show(int showCommand) {
+    ShowWindow(window(), showCommand);
+    SetFocus(focus_);
+    UpdateWindow(window());
+}
+
+HWND Form1::handleOf(std::string_view name) const {
+    return handles_[static_cast<std::size_t>(ui::findControl(name)->number)];
+}
+
+bool Form1::handleKey(const MSG& message) {
+    if (message.hwnd != window() && !IsChild(window(), message.hwnd)) return false;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_MENU) >= 0) {
+        moveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+        return true;
+    }
+    const ControlKind kind = descriptionOf(message.hwnd).kind;
+    // The button is neither default nor cancel: Enter chooses it only when it has the focus.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && kind == ControlKind::CommandButton) {
+        runCalculateCommand();
+        return true;
+    }
+    // A single-line box beeps at Enter, Ctrl+Enter and Escape; here they simply do nothing.
+    if (message.message == WM_CHAR && kind == ControlKind::TextBox &&
+        (message.wParam == L'\r' || message.wParam == L'\n' || message.wParam == 0x1B))
+        return true;
+    return false;
+}
+
+void Form1::moveFocus(int step) {
+    const auto count = static_cast<int>(tabOrder_.size());
+    const auto current = std::find(tabOrder_.begin(), tabOrder_.end(), GetFocus());
+    const int from = current == tabOrder_.end() ? (step > 0 ? -1 : 0) : static_cast<int>(current - tabOrder_.begin());
+    HWND next = tabOrder_[static_cast<std::size_t>((from + step + count) % count)];
+    SetFocus(next);
+    // As in a dialog, a box reached by Tab has its whole text selected, ready to be retyped.
+    if (descriptionOf(next).kind == ControlKind::TextBox) SendMessageW(next, EM_SETSEL, 0, -1);
+}
+
+void Form1::rememberFocus() {
+    HWND focused = GetFocus();
+    if (std::find(tabOrder_.begin(), tabOrder_.end(), focused) != tabOrder_.end()) focus_ = focused;
+}
+
+void Form1::runCalculateCommand() {
+    try {
+        ui::calculateCommand(textBoxes_, fields_);
+    } catch (const runtime::RuntimeError& error) {
+        showRuntimeError(window(), error);
+    }
+}
+
+LRESULT Form1::colourLabel(HDC dc, HWND label) const {
+    const ControlDescription& control = descriptionOf(label);
+    SetTextColor(dc, control.foreColour ? colourOf(*control.foreColour) : GetSysColor(COLOR_BTNTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+LRESULT CALLBACK Form1::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->handles_[0] = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    return form->handle(message, wParam, lParam);
+}
+
+LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && reinterpret_cast<HWND>(lParam) == handleOf("Command1"))
+            runCalculateCommand();
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        return colourLabel(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ACTIVATE:
+        // A plain window would take the focus itself; Form1 gives it back to its control.
+        if (LOWORD(wParam) == WA_INACTIVE)
+            rememberFocus();
+        else if (!HIWORD(wParam))
+            SetFocus(focus_);
+        return 0;
+    case WM_SETFOCUS:
+        SetFocus(focus_);
+        return 0;
+    case WM_DPICHANGED: {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        layOut(HIWORD(wParam));
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window(), message, wParam, lParam);
+    }
+}
+
+}  // namespace veltrane::win32

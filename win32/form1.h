@@ -1,0 +1,57 @@
+#pragma once
+// Form1 on Win32: the window and its 25 controls built from the window description, laid
+// out at the monitor's resolution, with the keyboard behaviour of a dialog (Tab and
+// Shift+Tab in tab-index order; Enter runs nothing in a text box and clicks the focused
+// button) and the click of Command1 bound to the calculate command.
+
+#include <windows.h>
+
+#include <array>
+#include <vector>
+
+#include "core/discharge.h"
+#include "ui/window_description.h"
+#include "win32/edit_text_boxes.h"
+#include "win32/gdi_objects.h"
+#include "win32/photograph.h"
+
+namespace veltrane::win32 {
+
+class Form1 {
+public:
+    // Created hidden; the photograph comes from the RCDATA resource photographResource of
+    // the program's own module.
+    Form1(HINSTANCE instance, int photographResource);
+    ~Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    HWND window() const { return handles_[0]; }
+    // Shows the window with the keyboard focus on Picture1, the first in tab order.
+    void show(int showCommand);
+    // The keys Form1 handles before the focused control sees them; true when used up.
+    bool handleKey(const MSG& message);
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void createControls(HINSTANCE instance);
+    void layOut(int dpi);
+    void moveFocus(int step);
+    void rememberFocus();
+    void runCalculateCommand();
+    LRESULT colourLabel(HDC dc, HWND label) const;
+    HWND handleOf(std::string_view name) const;
+
+    std::array<HWND, ui::kControlCount + 1> handles_{};  // by number; 0 is the window
+    std::vector<HWND> tabOrder_;
+    HWND focus_ = nullptr;  // the control that gets the focus back when Form1 is activated
+    EditTextBoxes textBoxes_;
+    core::Form1Fields fields_;
+    Photograph photograph_;
+    UniqueBitmap picture_;
+    UniqueFont windowFont_;
+    std::vector<UniqueFont> ownFonts_;  // fonts that controls describe for themselves
+};
+
+}  // namespace veltrane::win32
