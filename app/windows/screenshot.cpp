@@ -15,16 +15,14 @@
 #include "ui/window_description.h"
 #include "win32/form1.h"
 #include "win32/gdi_objects.h"
+#include "win32/wide_text.h"
+#include "worked_example.h"
 
 namespace {
 
 using Microsoft::WRL::ComPtr;
 using veltrane::win32::UniqueBitmap;
 
-constexpr std::pair<std::string_view, const wchar_t*> kWorkedExample[] = {
-    {"Text1", L"30"}, {"Text2", L"5"},   {"Text3", L"33"}, {"Text4", L"3"},   {"Text5", L"2.5"},
-    {"Text6", L"8"},  {"Text7", L"1.5"}, {"Text8", L"2"},  {"Text9", L"100"}, {"Text11", L"200"},
-};
 
 HWND controlOf(HWND form, std::string_view name) {
     return GetDlgItem(GetDlgItem(form, veltrane::ui::findControl("Picture1")->number),
@@ -90,7 +88,8 @@ int wmain(int argc, wchar_t** argv) {
 
     veltrane::win32::Form1 form(GetModuleHandleW(nullptr), VELTRANE_PHOTOGRAPH);
     form.show(SW_SHOWNORMAL);
-    for (const auto& [box, text] : kWorkedExample) SetWindowTextW(controlOf(form.window(), box), text);
+    for (const auto& [box, text] : veltrane::testing::kWorkedExample)
+        SetWindowTextW(controlOf(form.window(), box), veltrane::win32::widen(text).c_str());
     SendMessageW(controlOf(form.window(), "Command1"), BM_CLICK, 0, 0);
     SetFocus(controlOf(form.window(), "Picture1"));
     letItSettle();

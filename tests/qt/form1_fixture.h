@@ -13,20 +13,13 @@
 #include <string_view>
 
 #include "qt/form1.h"
+#include "worked_example.h"
 
 namespace veltrane::qt::testing {
 
-struct TypedInput {
-    const char* box;
-    const char* text;
-};
-
-// The worked example: H1, H2, Hd, m1, m2, h, m, b, k and L as an engineer types them.
-inline constexpr std::array<TypedInput, 10> kWorkedExample{{
-    {"Text1", "30"}, {"Text2", "5"}, {"Text3", "33"}, {"Text4", "3"}, {"Text5", "2.5"},
-    {"Text6", "8"}, {"Text7", "1.5"}, {"Text8", "2"}, {"Text9", "100"}, {"Text11", "200"},
-}};
-inline constexpr char kWorkedExampleDischarge[] = "100631.7736";
+using veltrane::testing::kWorkedExample;
+using veltrane::testing::kWorkedExampleDischarge;
+using veltrane::testing::TypedInput;
 
 // While it lives, the application's palette has a different colour for every part a
 // colour of the window could be taken from, so that a test can tell which one it got.

@@ -14,6 +14,7 @@
 #include "tests/win32/window_probe.h"
 #include "ui/window_description.h"
 #include "win32/wide_text.h"
+#include "worked_example.h"
 #include "win32/window_classes.h"
 
 namespace veltrane::win32::testing {
@@ -21,12 +22,13 @@ namespace {
 
 using ui::ControlKind;
 
-// The worked example, box by box; Text11 holds the dam's length L.
-const std::vector<std::pair<std::string_view, std::wstring>> kWorkedExample{
-    {"Text1", L"30"}, {"Text2", L"5"},   {"Text3", L"33"}, {"Text4", L"3"},   {"Text5", L"2.5"},
-    {"Text6", L"8"},  {"Text7", L"1.5"}, {"Text8", L"2"},  {"Text9", L"100"}, {"Text11", L"200"},
-};
-constexpr std::wstring_view kWorkedDischarge = L"100631.7736";
+// The worked example, box by box, as the window's own text.
+const std::vector<std::pair<std::string_view, std::wstring>> kWorkedExample = [] {
+    std::vector<std::pair<std::string_view, std::wstring>> texts;
+    for (const auto& [box, text] : veltrane::testing::kWorkedExample) texts.emplace_back(box, widen(text));
+    return texts;
+}();
+const std::wstring kWorkedDischarge = widen(veltrane::testing::kWorkedExampleDischarge);
 
 // The focus order of the window: the right column from the top, the output box and the button,
 // the left column from the bottom, then the dam's length.

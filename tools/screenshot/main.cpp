@@ -9,18 +9,12 @@
 
 #include "qt/application.h"
 #include "qt/form1.h"
+#include "worked_example.h"
 
 namespace {
 
-struct TypedInput {
-    const char* box;
-    const char* text;
-};
-
-constexpr TypedInput kWorkedExample[] = {
-    {"Text1", "30"}, {"Text2", "5"}, {"Text3", "33"}, {"Text4", "3"}, {"Text5", "2.5"},
-    {"Text6", "8"}, {"Text7", "1.5"}, {"Text8", "2"}, {"Text9", "100"}, {"Text11", "200"},
-};
+using veltrane::testing::kWorkedExample;
+using veltrane::testing::TypedInput;
 
 }  // namespace
 
