@@ -12,10 +12,8 @@ namespace {
 using core::Form1Fields;
 using runtime::Variant;
 
-// The window field that each quantity of kQuantityNames is stored in.
-constexpr std::array<Variant Form1Fields::*, kQuantityCount> kInputFields{
-    &Form1Fields::H1, &Form1Fields::H2, &Form1Fields::Hd, &Form1Fields::m1, &Form1Fields::m2,
-    &Form1Fields::h,  &Form1Fields::m,  &Form1Fields::b,  &Form1Fields::k,  &Form1Fields::L};
+// kQuantityNames follow the window's reading order, so each one's field is core::kInputFields[i].
+static_assert(kQuantityCount == core::kInputFields.size());
 
 constexpr std::array<Variant Form1Fields::*, 4> kLengthFields{&Form1Fields::Lb, &Form1Fields::dL, &Form1Fields::Le,
                                                               &Form1Fields::a0};
@@ -44,7 +42,7 @@ bool appendDerivedColumns(const QuantityTexts& texts, char delimiter, std::strin
             return appendFailure(delimiter, out, kQuantityNames[i], " 列：" + error.numberAndMessage());
         }
         if (!number.onlyNumber) return appendFailure(delimiter, out, kQuantityNames[i], " 列不是数字");
-        fields.*kInputFields[i] = Variant::fromDouble(number.value);
+        fields.*core::kInputFields[i] = Variant::fromDouble(number.value);
     }
 
     try {

@@ -12,25 +12,12 @@ namespace {
 using core::Form1Fields;
 using runtime::Variant;
 
-struct InputBox {
-    std::string_view box;
-    Variant Form1Fields::*field;
-};
-
-// Read in this order; the first nine are written back in the same order. Text11 (the
-// dam's length) is read last and never written: it keeps what the engineer typed.
-constexpr std::array<InputBox, 10> kInputs{{
-    {"Text1", &Form1Fields::H1},
-    {"Text2", &Form1Fields::H2},
-    {"Text3", &Form1Fields::Hd},
-    {"Text4", &Form1Fields::m1},
-    {"Text5", &Form1Fields::m2},
-    {"Text6", &Form1Fields::h},
-    {"Text7", &Form1Fields::m},
-    {"Text8", &Form1Fields::b},
-    {"Text9", &Form1Fields::k},
-    {"Text11", &Form1Fields::L},
-}};
+// The boxes of the ten input fields, read in this order; the first nine are written back in the
+// same order. Text11 (the dam's length) is read last and never written: it keeps what the
+// engineer typed.
+constexpr std::array<std::string_view, 10> kInputBoxes{"Text1", "Text2", "Text3", "Text4", "Text5",
+                                                       "Text6", "Text7", "Text8", "Text9", "Text11"};
+static_assert(kInputBoxes.size() == core::kInputFields.size());
 constexpr std::size_t kWrittenBack = 9;
 
 void check(Status status, std::string_view box, runtime::TextMember member) {
@@ -45,11 +32,11 @@ void writeBox(TextBox& box, std::string_view name, const std::u16string& text) {
 
 void calculateCommand(TextBoxes& window, Form1Fields& fields) {
     std::u16string text;  // the one text in hand
-    for (const InputBox& input : kInputs) {
-        TextBox& box = window.textBox(input.box);
+    for (std::size_t i = 0; i < kInputBoxes.size(); ++i) {
+        TextBox& box = window.textBox(kInputBoxes[i]);
         text.clear();
-        check(box.readText(text), input.box, runtime::TextMember::Read);
-        fields.*input.field = Variant::fromDouble(runtime::textToDouble(text));
+        check(box.readText(text), kInputBoxes[i], runtime::TextMember::Read);
+        fields.*core::kInputFields[i] = Variant::fromDouble(runtime::textToDouble(text));
     }
 
     core::CalculateDischarge(fields);
@@ -58,8 +45,8 @@ void calculateCommand(TextBoxes& window, Form1Fields& fields) {
     TextBox& result = window.textBox("Text10");
     writeBox(result, "Text10", runtime::currencyToText(fields.Q));
     for (std::size_t i = 0; i < kWrittenBack; ++i) {
-        TextBox& box = window.textBox(kInputs[i].box);
-        writeBox(box, kInputs[i].box, runtime::varToText(fields.*kInputs[i].field));
+        TextBox& box = window.textBox(kInputBoxes[i]);
+        writeBox(box, kInputBoxes[i], runtime::varToText(fields.*core::kInputFields[i]));
     }
 }
 
