@@ -1,19 +1,18 @@
-// Draws the window into a PNG file after the worked example has been typed and 计算 pressed,
-// for the README: veltrane_screenshot.exe docs/screenshot-windows.png (under Wine and Xvfb).
+// Saves the window of "Veltrane程序1.1版本.exe" into a PNG file after the worked example has
+// been typed and 计算 pressed, for the README:
+// veltrane_screenshot.exe docs/screenshot-windows.png (under Wine and Xvfb).
 #include <windows.h>
 
-#include <commctrl.h>
 #include <objbase.h>
 #include <wincodec.h>
 #include <wrl/client.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <utility>
 
-#include "app/windows/resource_ids.h"
 #include "ui/window_description.h"
-#include "win32/form1.h"
 #include "win32/gdi_objects.h"
 #include "win32/wide_text.h"
 #include "worked_example.h"
@@ -23,19 +22,27 @@ namespace {
 using Microsoft::WRL::ComPtr;
 using veltrane::win32::UniqueBitmap;
 
-
 HWND controlOf(HWND form, std::string_view name) {
     return GetDlgItem(GetDlgItem(form, veltrane::ui::findControl("Picture1")->number),
                       veltrane::ui::findControl(name)->number);
 }
 
-void letItSettle() {
-    const DWORD until = GetTickCount() + 1500;
-    MSG message;
-    while (GetTickCount() < until) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        Sleep(20);
+// The program beside this one, started as a user starts it; its window once it is shown.
+HWND startProgram(PROCESS_INFORMATION& process) {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring program(path);
+    program.replace(program.find_last_of(L'\\') + 1, std::wstring::npos, L"Veltrane程序1.1版本.exe");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return nullptr;
+    const std::wstring caption = veltrane::win32::widen(veltrane::ui::form1Window().caption);
+    for (int tries = 0; tries < 300; ++tries) {
+        if (HWND window = FindWindowW(nullptr, caption.c_str()); window && IsWindowVisible(window)) return window;
+        Sleep(100);
     }
+    return nullptr;
 }
 
 // The client area as the screen shows it.
@@ -83,18 +90,22 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-
-    veltrane::win32::Form1 form(GetModuleHandleW(nullptr), VELTRANE_PHOTOGRAPH);
-    form.show(SW_SHOWNORMAL);
+    PROCESS_INFORMATION process{};
+    const HWND form = startProgram(process);
+    if (!form) {
+        std::fputs("veltrane_screenshot: the program's window never appeared\n", stderr);
+        return 1;
+    }
     for (const auto& [box, text] : veltrane::testing::kWorkedExample)
-        SetWindowTextW(controlOf(form.window(), box), veltrane::win32::widen(text).c_str());
-    SendMessageW(controlOf(form.window(), "Command1"), BM_CLICK, 0, 0);
-    SetFocus(controlOf(form.window(), "Picture1"));
-    letItSettle();
+        SendMessageW(controlOf(form, box), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(veltrane::win32::widen(text).c_str()));
+    SendMessageW(controlOf(form, "Command1"), BM_CLICK, 0, 0);
+    Sleep(1500);  // until the window has painted what the click wrote
 
-    const UniqueBitmap picture = capture(form.window());
+    const UniqueBitmap picture = capture(form);
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
     if (!savePng(picture.get(), argv[1])) {
         std::fputs("veltrane_screenshot: could not write the PNG file\n", stderr);
         return 1;
