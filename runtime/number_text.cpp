@@ -14,7 +14,7 @@ namespace {
 
 // What one character of a box is to the reader. Full-width forms, which a Chinese input
 // method types in full-width mode, are the same characters as their ASCII twins.
-enum class Kind { Blank, Digit, Plus, Minus, Point, Exponent, Other };
+enum class Kind { Blank, Digit, Plus, Minus, Point, Exponent, Other, End };
 
 struct Classified {
     Kind kind;
@@ -54,123 +54,120 @@ Decoded decode(std::string_view text, std::size_t at) {
     return {U'\uFFFD', 1};
 }
 
-// Where the number's first significant digit sits: the value is 0.d… × 10^exponent.
+// Where the number's first significant digit sits: the value is 0.d… × 10^exponent().
 // Only used to tell overflow from underflow when the conversion reports either.
-struct Magnitude {
-    std::int64_t integerDigits = 0;     // significant digits before the point
-    std::int64_t leadingFractionZeros = 0;  // zeros after the point before the first non-zero digit
-    bool nonZero = false;
+class Magnitude {
+public:
+    void count(char digit, bool afterPoint) {
+        if (digit != '0') nonZero_ = true;
+        if (!afterPoint && nonZero_) ++integerDigits_;
+        if (afterPoint && !nonZero_) ++leadingFractionZeros_;
+    }
+    bool nonZero() const { return nonZero_; }
+    std::int64_t exponent() const { return integerDigits_ > 0 ? integerDigits_ : -leadingFractionZeros_; }
+
+private:
+    std::int64_t integerDigits_ = 0;         // significant digits before the point
+    std::int64_t leadingFractionZeros_ = 0;  // zeros after the point before the first non-zero digit
+    bool nonZero_ = false;
 };
 
+// Far beyond any Double, and small enough that adding the digit count cannot overflow.
 constexpr std::int64_t kExponentCap = 1'000'000'000;
 
 template <class View>
-ScannedNumber scan(View text) {
-    std::string ascii;  // the number as from_chars reads it: [-]digits[.digits][e[-]digits]
-    ScannedNumber result;
-    Magnitude magnitude;
-    enum class Part { Sign, Mantissa, Fraction } part = Part::Sign;
-    bool negative = false;
-    std::size_t at = 0;
+class Reader {
+public:
+    explicit Reader(View text) : text_(text) {}
 
-    auto next = [&](std::size_t& position) {
-        Decoded d = decode(text, position);
-        Classified k = classify(d.c);
-        while (k.kind == Kind::Blank) {
-            position += d.length;
-            if (position >= text.size()) return Classified{Kind::Other, 0};
-            d = decode(text, position);
-            k = classify(d.c);
+    ScannedNumber read() {
+        ScannedNumber result;
+        std::string ascii;  // the number as from_chars reads it: digits[.digits][e[-]digits]
+        Magnitude magnitude;
+        std::size_t at = 0;
+        std::size_t end = 0;
+
+        bool negative = false;
+        if (const Kind sign = peek(at, end).kind; sign == Kind::Plus || sign == Kind::Minus) {
+            negative = sign == Kind::Minus;
+            at = end;
         }
-        position += d.length;
-        return k;
-    };
-
-    // Sign and mantissa.
-    while (at < text.size()) {
-        std::size_t position = at;
-        const Classified k = next(position);
-        if (k.kind == Kind::Digit) {
-            ascii += k.digit;
-            result.hasDigits = true;
-            if (k.digit != '0') magnitude.nonZero = true;
-            if (part == Part::Fraction) {
-                if (!magnitude.nonZero) ++magnitude.leadingFractionZeros;
+        bool point = false;
+        for (Classified c = peek(at, end); c.kind == Kind::Digit || (c.kind == Kind::Point && !point);
+             c = peek(at, end)) {
+            if (c.kind == Kind::Point) {
+                point = true;
+                ascii += '.';
             } else {
-                if (magnitude.nonZero) ++magnitude.integerDigits;
-                part = Part::Mantissa;
+                result.hasDigits = true;
+                magnitude.count(c.digit, point);
+                ascii += c.digit;
             }
-        } else if (k.kind == Kind::Point && part != Part::Fraction) {
-            ascii += '.';
-            part = Part::Fraction;
-        } else if ((k.kind == Kind::Plus || k.kind == Kind::Minus) && part == Part::Sign) {
-            negative = k.kind == Kind::Minus;
-            part = Part::Mantissa;
-        } else {
-            break;
+            at = end;
         }
-        at = position;
-        if (result.hasDigits) result.consumed = at;  // "5." is a whole number too
-    }
-    if (!result.hasDigits) return ScannedNumber{};
+        if (!result.hasDigits) return ScannedNumber{};
+        result.consumed = at;  // "5." is a whole number too
 
-    // Exponent: taken only when at least one digit follows the E and its sign.
-    std::int64_t exponent = 0;
-    {
-        std::size_t position = result.consumed;
-        if (position < text.size() && next(position).kind == Kind::Exponent) {
-            std::string exponentText = "e";
-            bool exponentNegative = false;
-            bool exponentDigits = false;
-            std::size_t afterSign = position;
-            if (position < text.size()) {
-                std::size_t probe = position;
-                const Kind signKind = next(probe).kind;
-                if (signKind == Kind::Plus || signKind == Kind::Minus) {
-                    exponentNegative = signKind == Kind::Minus;
-                    afterSign = probe;
-                }
-            }
-            position = afterSign;
-            if (exponentNegative) exponentText += '-';
-            while (position < text.size()) {
-                std::size_t probe = position;
-                const Classified k = next(probe);
-                if (k.kind != Kind::Digit) break;
-                exponentText += k.digit;
-                exponent = std::min(exponent * 10 + (k.digit - '0'), kExponentCap);
-                exponentDigits = true;
-                position = probe;
-                result.consumed = position;
-            }
-            if (exponentDigits) {
-                ascii += exponentText;
-                if (exponentNegative) exponent = -exponent;
+        const std::int64_t exponent = readExponent(result.consumed, ascii);
+        double value = 0.0;
+        if (std::from_chars(ascii.data(), ascii.data() + ascii.size(), value).ec == std::errc::result_out_of_range) {
+            if (magnitude.nonZero() && magnitude.exponent() + exponent > 0) raiseOverflow();
+            value = 0.0;  // too small for a Double: it reads as zero
+        }
+        result.value = negative ? -value : value;
+        // The strict reader of the batch calculator rejects anything but blanks after the number.
+        result.onlyNumber = peek(result.consumed, end).kind == Kind::End;
+        return result;
+    }
+
+private:
+    // An exponent is taken only when at least one digit follows the E and its sign; then it
+    // goes into ascii and consumed moves past it. Returns its value, capped.
+    std::int64_t readExponent(std::size_t& consumed, std::string& ascii) const {
+        std::size_t at = consumed;
+        std::size_t end = 0;
+        if (peek(at, end).kind != Kind::Exponent) return 0;
+        at = end;
+        bool negative = false;
+        if (const Kind sign = peek(at, end).kind; sign == Kind::Plus || sign == Kind::Minus) {
+            negative = sign == Kind::Minus;
+            at = end;
+        }
+        std::string digits;
+        std::int64_t exponent = 0;
+        for (Classified c = peek(at, end); c.kind == Kind::Digit; c = peek(at, end)) {
+            digits += c.digit;
+            exponent = std::min(exponent * 10 + (c.digit - '0'), kExponentCap);
+            at = end;
+        }
+        if (digits.empty()) return 0;
+        ascii += negative ? "e-" : "e";
+        ascii += digits;
+        consumed = at;
+        return negative ? -exponent : exponent;
+    }
+
+    // The first character from position on that is no blank, and in end where it ends.
+    Classified peek(std::size_t position, std::size_t& end) const {
+        while (position < text_.size()) {
+            const Decoded d = decode(text_, position);
+            position += d.length;
+            const Classified c = classify(d.c);
+            if (c.kind != Kind::Blank) {
+                end = position;
+                return c;
             }
         }
+        end = position;
+        return {Kind::End, 0};
     }
 
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        const std::int64_t decimalExponent = (magnitude.integerDigits > 0 ? magnitude.integerDigits
-                                                                           : -magnitude.leadingFractionZeros) +
-                                             exponent;
-        if (magnitude.nonZero && decimalExponent > 0) raiseOverflow();
-        value = 0.0;  // too small for a Double: it reads as zero
-    }
-    result.value = negative ? -value : value;
+    View text_;
+};
 
-    // Trailing text: the strict reader of the batch calculator rejects anything but blanks.
-    std::size_t rest = result.consumed;
-    while (rest < text.size()) {
-        const Decoded d = decode(text, rest);
-        if (classify(d.c).kind != Kind::Blank) break;
-        rest += d.length;
-    }
-    result.onlyNumber = rest == text.size();
-    return result;
+template <class View>
+ScannedNumber scan(View text) {
+    return Reader<View>(text).read();
 }
 
 }  // namespace
