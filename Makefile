@@ -34,8 +34,7 @@ test-sanitize: sanitize
 
 # Windows programs run under Wine, on a virtual display of their own.
 test-windows: windows
-	tools/wine-run --init
-	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows | tee build/windows/ctest.log
+	xvfb-run -a -s "-screen 0 1280x1024x24" tools/windows-tests | tee build/windows/ctest.log
 
 test-fuzz: fuzz-build
 	tools/run-fuzzers build/fuzz $(FUZZ_SECONDS)
