@@ -152,7 +152,7 @@ private:
 RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& options, ProgressListener* progress) {
     CsvReader reader(source, options.delimiter);
     Record record;
-    if (!reader.next(record)) throw RunError("输入是空的：第一行应是列名（H1 H2 Hd m1 m2 h m b k L 等）");
+    if (!reader.next(record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
     const Table table{options.delimiter, findQuantityColumns(record), record.endedWithCrLf ? "\r\n" : "\n"};
 
     std::string header;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "batch/run_error.h"
+#include "core/quantities.h"
 
 namespace veltrane::batch {
 namespace {
@@ -17,6 +18,19 @@ unsigned parseThreads(std::string_view text) {
     if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > kMostThreads)
         usageError("--threads 需要 1 到 " + std::to_string(kMostThreads) + " 之间的整数，而不是 “" + std::string(text) + "”");
     return count;
+}
+
+// One line a quantity: its column name, its name and its unit.
+std::string quantityList() {
+    std::string list;
+    for (const core::InputQuantity& quantity : core::kInputQuantities) {
+        list += "    " + std::string(quantity.symbol);
+        list.append(4 - quantity.symbol.size(), ' ');
+        list += quantity.name;
+        if (!quantity.unit.empty()) list += "（" + std::string(quantity.unit) + "）";
+        list += '\n';
+    }
+    return list;
 }
 
 }  // namespace
@@ -54,7 +68,7 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
     return line;
 }
 
-std::string_view helpText() {
+std::string helpText() {
     return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--tsv] [--threads N]
 
 逐行计算一张工况表中每座堆石棱体排水土石坝的渗流量 Q。读数规则、公式与货币值
@@ -64,10 +78,7 @@ std::string_view helpText() {
   CSV 表（RFC 4180：含逗号、引号或换行的字段用双引号括起，字段内的引号写两次；
   行尾 CRLF 或 LF），UTF-8 编码，可带字节顺序标记。省略输入文件或写 - 时读标准输入。
   第一行是列名，须含这十列（区分大小写，顺序不限）：
-    H1 上游水深  H2 下游水深  Hd 坝高  m1 上游坝坡  m2 下游坝坡
-    h 堆石棱体排水高  m 堆石棱体上游坡度  b 堆石棱体顶宽  k 渗透系数（10^-8 m/s）
-    L 坝体总长
-  其他列（如工况名称）原样带到输出。空行跳过。
+)" + quantityList() + R"(  其他列（如工况名称）原样带到输出。空行跳过。
   每个字段必须恰好是一个数，按窗口的读法（可有空格，可用全角数字），
   不能为空，数后不能有别的文字。
 

@@ -20,6 +20,6 @@ struct CommandLine {
 // The arguments after the program's name, UTF-8. A wrong command line raises RunError.
 CommandLine parseCommandLine(std::span<const std::string> arguments);
 
-std::string_view helpText();
+std::string helpText();
 
 }  // namespace veltrane::batch

@@ -9,7 +9,7 @@
 #include "batch/files.h"
 #include "batch/progress_bar.h"
 #include "batch/run_error.h"
-#include "ui/window_description.h"
+#include "veltrane/version.h"
 
 namespace veltrane::batch {
 namespace {
@@ -29,7 +29,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
         return kAllRowsComputed;
     }
     if (line.version) {
-        streams.output.write(std::string(ui::kVersionText) + "\n");
+        streams.output.write(std::string(kVersionText) + "\n");
         return kAllRowsComputed;
     }
 

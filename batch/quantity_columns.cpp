@@ -20,6 +20,12 @@ std::string_view trimmed(std::string_view name) {
 
 }  // namespace
 
+std::string quantitySymbols() {
+    std::string symbols;
+    for (const core::InputQuantity& quantity : core::kInputQuantities) (symbols += symbols.empty() ? "" : " ") += quantity.symbol;
+    return symbols;
+}
+
 QuantityColumns findQuantityColumns(const Record& header) {
     QuantityColumns found;
     found.column.fill(kAbsent);
@@ -27,16 +33,16 @@ QuantityColumns findQuantityColumns(const Record& header) {
     std::string scratch;
     for (std::size_t column = 0; column < header.fields.size(); ++column) {
         const std::string_view name = trimmed(fieldValue(header.text, header.fields[column], scratch));
-        const auto quantity = std::find(kQuantityNames.begin(), kQuantityNames.end(), name);
-        if (quantity == kQuantityNames.end()) continue;
-        std::size_t& slot = found.column[static_cast<std::size_t>(quantity - kQuantityNames.begin())];
+        const auto quantity = std::ranges::find(core::kInputQuantities, name, &core::InputQuantity::symbol);
+        if (quantity == core::kInputQuantities.end()) continue;
+        std::size_t& slot = found.column[static_cast<std::size_t>(quantity - core::kInputQuantities.begin())];
         if (slot != kAbsent) throw TableError(header.line, "表头中 " + std::string(name) + " 列出现了两次");
         slot = column;
     }
     std::string missing;
     for (std::size_t i = 0; i < kQuantityCount; ++i)
-        if (found.column[i] == kAbsent) missing += (missing.empty() ? "" : "、") + std::string(kQuantityNames[i]);
-    if (!missing.empty()) throw TableError(header.line, "表头缺少 " + missing + " 列（须有 H1 H2 Hd m1 m2 h m b k L）");
+        if (found.column[i] == kAbsent) (missing += missing.empty() ? "" : "、") += core::kInputQuantities[i].symbol;
+    if (!missing.empty()) throw TableError(header.line, "表头缺少 " + missing + " 列（须有 " + quantitySymbols() + "）");
     return found;
 }
 

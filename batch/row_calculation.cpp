@@ -1,6 +1,7 @@
 #include "batch/row_calculation.h"
 
 #include "core/discharge.h"
+#include "core/quantities.h"
 #include "runtime/currency.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
@@ -10,10 +11,8 @@ namespace veltrane::batch {
 namespace {
 
 using core::Form1Fields;
+using core::kInputQuantities;
 using runtime::Variant;
-
-// kQuantityNames follow the window's reading order, so each one's field is core::kInputFields[i].
-static_assert(kQuantityCount == core::kInputFields.size());
 
 constexpr std::array<Variant Form1Fields::*, 4> kLengthFields{&Form1Fields::Lb, &Form1Fields::dL, &Form1Fields::Le,
                                                               &Form1Fields::a0};
@@ -34,15 +33,15 @@ bool appendDerivedColumns(const QuantityTexts& texts, char delimiter, std::strin
     for (std::size_t i = 0; i < kQuantityCount; ++i) {
         // Unlike a box, a cell shows nobody what was read: an empty cell or one with text
         // after its number is an error, not a silent 0 or a silently shortened number.
-        if (texts[i].empty()) return appendFailure(delimiter, out, kQuantityNames[i], " 列为空");
+        if (texts[i].empty()) return appendFailure(delimiter, out, kInputQuantities[i].symbol, " 列为空");
         runtime::ScannedNumber number;
         try {
             number = runtime::scanNumber(texts[i]);
         } catch (const runtime::RuntimeError& error) {
-            return appendFailure(delimiter, out, kQuantityNames[i], " 列：" + error.numberAndMessage());
+            return appendFailure(delimiter, out, kInputQuantities[i].symbol, " 列：" + error.numberAndMessage());
         }
-        if (!number.onlyNumber) return appendFailure(delimiter, out, kQuantityNames[i], " 列不是数字");
-        fields.*core::kInputFields[i] = Variant::fromDouble(number.value);
+        if (!number.onlyNumber) return appendFailure(delimiter, out, kInputQuantities[i].symbol, " 列不是数字");
+        fields.*kInputQuantities[i].field = Variant::fromDouble(number.value);
     }
 
     try {

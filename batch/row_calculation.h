@@ -10,7 +10,7 @@
 
 namespace veltrane::batch {
 
-// The row's ten fields, in kQuantityNames order.
+// The row's ten fields, in core::kInputQuantities order.
 using QuantityTexts = std::array<std::string_view, kQuantityCount>;
 
 // Appends the row's derived columns, each preceded by the delimiter: Lb, dL, Le, a0 (the

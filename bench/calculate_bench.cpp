@@ -2,23 +2,29 @@
 // (ten reads with conversion, the formula, ten writes with text making).
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <string>
+#include <string_view>
 
 #include "core/discharge.h"
+#include "core/quantities.h"
+#include "runtime/number_text.h"
 #include "runtime/variant.h"
-#include "memory_window.h"
+#include "tests/support/memory_window.h"
+#include "tests/support/worked_example.h"
 #include "ui/calculate_command.h"
+#include "ui/input_boxes.h"
 
 namespace {
 
 using namespace veltrane;
+using testing::kWorkedExample;
+
+std::u16string typed(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
 
 void BM_CalculateDischarge(benchmark::State& state) {
     core::Form1Fields f;
-    const double inputs[] = {30, 5, 33, 3, 2.5, 8, 1.5, 2, 100, 200};
-    runtime::Variant* targets[] = {&f.H1, &f.H2, &f.Hd, &f.m1, &f.m2, &f.h, &f.m, &f.b, &f.k, &f.L};
-    for (int i = 0; i < 10; ++i) *targets[i] = runtime::Variant::fromDouble(inputs[i]);
+    for (std::size_t i = 0; i < core::kInputQuantities.size(); ++i)
+        f.*core::kInputQuantities[i].field = runtime::Variant::fromDouble(runtime::textToDouble(typed(kWorkedExample[i].text)));
     for (auto _ : state) {
         core::CalculateDischarge(f);
         benchmark::DoNotOptimize(f.Q);
@@ -28,12 +34,12 @@ BENCHMARK(BM_CalculateDischarge);
 
 void BM_CalculateCommand(benchmark::State& state) {
     ui::testing::MemoryWindow window;
-    const char16_t* typed[] = {u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100", u"", u"200"};
-    for (int i = 0; i < 11; ++i) window.box("Text" + std::to_string(i + 1)).text = typed[i];
+    for (const testing::TypedInput& input : kWorkedExample)
+        window.box(input.box).text = typed(input.text);
     core::Form1Fields fields;
     for (auto _ : state) {
         ui::calculateCommand(window, fields);
-        benchmark::DoNotOptimize(window.box("Text10").text.data());
+        benchmark::DoNotOptimize(window.box(ui::kDischargeBox).text.data());
     }
 }
 BENCHMARK(BM_CalculateCommand);

@@ -11,8 +11,6 @@
 // each derived field stored the moment it is complete. A failing step raises a run-time
 // error and leaves every later field as it was.
 
-#include <array>
-
 #include "runtime/currency.h"
 #include "runtime/variant.h"
 
@@ -21,7 +19,8 @@ namespace veltrane::core {
 using runtime::Currency;
 using runtime::Variant;
 
-// The numbers of the main window, in the window's own order.
+// The numbers of the main window, in the window's own order; core/quantities.h says which
+// ten of them an engineer gives.
 struct Form1Fields {
     Variant H1, H2, Hd, m1, m2, h, m, b;  // water depths, dam height, slopes, drain prism
     Variant Lb, dL, Le;                   // seepage lengths
@@ -30,11 +29,6 @@ struct Form1Fields {
     Variant L;                            // total length of the dam
     Currency Q;                           // discharge, 10^-8 m^3/(s·m)
 };
-
-// The ten numbers an engineer gives, in the order the window reads them.
-inline constexpr std::array<Variant Form1Fields::*, 10> kInputFields{
-    &Form1Fields::H1, &Form1Fields::H2, &Form1Fields::Hd, &Form1Fields::m1, &Form1Fields::m2,
-    &Form1Fields::h,  &Form1Fields::m,  &Form1Fields::b,  &Form1Fields::k,  &Form1Fields::L};
 
 void CalculateDischarge(Form1Fields& fields);
 

@@ -2,6 +2,7 @@
 // The discharge formula as its 34 steps, for CalculateDischarge and for anyone who needs to
 // see every intermediate value (the tests compare each one bit for bit).
 // trace(step, value) is called with each step's result as soon as it exists.
+// Numbers 10, 15, 17 and 25 are the stores of Lb, dL, Le and a0, not operations: no trace.
 
 #include "core/discharge.h"
 #include "runtime/currency.h"

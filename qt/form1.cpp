@@ -39,13 +39,12 @@ QLabel* createLabel(const ControlDescription& control, QWidget* parent) {
     return label;
 }
 
-QLineEdit* createTextBox(const ControlDescription& control, QWidget* parent) {
+QLineEdit* createTextBox(ui::Box box, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     // QLineEdit stops at 32767 characters unless told otherwise; the boxes have no limit.
     edit->setMaxLength(std::numeric_limits<int>::max());
     // A screen reader announces the box by the label beside it.
-    if (const ControlDescription* label = ui::labelOf(control.name))
-        edit->setAccessibleName(toQString(label->caption));
+    edit->setAccessibleName(toQString(ui::labelOf(box).caption));
     return edit;
 }
 
@@ -116,8 +115,9 @@ QWidget* Form1::createControl(const ControlDescription& control, QWidget* parent
     case ControlKind::Label:
         return createLabel(control, parent);
     case ControlKind::TextBox: {
-        QLineEdit* edit = createTextBox(control, parent);
-        textBoxes_.add(std::string(control.name), *edit);
+        const ui::Box box = ui::boxOf(control).value();
+        QLineEdit* edit = createTextBox(box, parent);
+        textBoxes_.attach(box, *edit);
         return edit;
     }
     case ControlKind::CommandButton: {

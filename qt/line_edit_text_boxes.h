@@ -2,8 +2,7 @@
 // The window's eleven text boxes as the calculate command sees them, over the real QLineEdits.
 
 #include <QLineEdit>
-#include <string>
-#include <vector>
+#include <array>
 
 #include "ui/text_boxes.h"
 
@@ -12,26 +11,22 @@ namespace veltrane::qt {
 // A QLineEdit neither refuses a read nor a write: every call answers kOk.
 class LineEditTextBox final : public ui::TextBox {
 public:
-    explicit LineEditTextBox(QLineEdit& edit) : edit_(&edit) {}
+    void attach(QLineEdit& edit) { edit_ = &edit; }
     ui::Status readText(std::u16string& text) override;
     ui::Status writeText(std::u16string_view text) override;
 
 private:
-    QLineEdit* edit_;
+    QLineEdit* edit_ = nullptr;
 };
 
 class LineEditTextBoxes final : public ui::TextBoxes {
 public:
-    void add(std::string name, QLineEdit& edit);
-    // Throws std::out_of_range for a name that is no text box of the window.
-    ui::TextBox& textBox(std::string_view name) override;
+    // Form1 attaches every box as it creates the box's QLineEdit.
+    void attach(ui::Box box, QLineEdit& edit) { boxes_[ui::indexOf(box)].attach(edit); }
+    ui::TextBox& textBox(ui::Box box) override { return boxes_[ui::indexOf(box)]; }
 
 private:
-    struct Named {
-        std::string name;
-        LineEditTextBox box;
-    };
-    std::vector<Named> boxes_;
+    std::array<LineEditTextBox, ui::kBoxCount> boxes_;
 };
 
 }  // namespace veltrane::qt

@@ -1,7 +1,8 @@
 #pragma once
-// What the calculate command sees of the window: its eleven text boxes, by name.
+// What the calculate command sees of the window: its eleven text boxes.
 // Each front end implements this over its real edit controls; tests script it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,11 +21,16 @@ public:
     virtual Status writeText(std::u16string_view text) = 0;  // replaces the whole text
 };
 
+// The window's text boxes, named as the window names them (ui/window_description.h has each
+// one's control and label). A front end keeps its boxes in an array indexed by Box.
+enum class Box { Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11 };
+inline constexpr std::size_t kBoxCount = 11;
+inline constexpr std::size_t indexOf(Box box) { return static_cast<std::size_t>(box); }
+
 class TextBoxes {
 public:
     virtual ~TextBoxes() = default;
-    // "Text1" .. "Text11"; the command only asks for those eleven.
-    virtual TextBox& textBox(std::string_view name) = 0;
+    virtual TextBox& textBox(Box box) = 0;
 };
 
 }  // namespace veltrane::ui

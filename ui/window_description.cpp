@@ -45,12 +45,48 @@ constexpr std::array<ControlDescription, kControlCount + 1> kForm1{{
 }};
 // clang-format on
 
-// Which label stands beside which box, row by row.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kBoxLabels{{
-    {"Text1", "Label1"}, {"Text2", "Label2"}, {"Text3", "Label3"}, {"Text4", "Label4"},
-    {"Text5", "Label5"}, {"Text6", "Label6"}, {"Text7", "Label7"}, {"Text8", "Label8"},
-    {"Text9", "Label10"}, {"Text11", "Label12"}, {"Text10", "Label9"},
+// Each box's control and the label beside it, by creation number, in Box order.
+struct BoxControls {
+    int box;
+    int label;
+};
+constexpr std::array<BoxControls, kBoxCount> kBoxControls{{
+    {3, 15},   // Text1, Label1
+    {4, 16},   // Text2, Label2
+    {5, 17},   // Text3, Label3
+    {6, 18},   // Text4, Label4
+    {7, 19},   // Text5, Label5
+    {13, 25},  // Text6, Label6
+    {12, 24},  // Text7, Label7
+    {11, 23},  // Text8, Label8
+    {10, 22},  // Text9, Label10
+    {9, 21},   // Text10, Label9
+    {2, 14},   // Text11, Label12
 }};
+
+// Box::Text7 is the control named Text7: "Text" and the box's number, counting from 1.
+constexpr bool namedAfter(std::string_view name, std::size_t boxIndex) {
+    if (!name.starts_with("Text") || name.size() == 4) return false;
+    std::size_t number = 0;
+    for (char digit : name.substr(4)) {
+        if (digit < '0' || digit > '9') return false;
+        number = number * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    return number == boxIndex + 1;
+}
+
+constexpr bool boxControlsMatchTheDescription() {
+    std::size_t textBoxes = 0;
+    for (const ControlDescription& control : kForm1) textBoxes += control.kind == K::TextBox ? 1 : 0;
+    if (textBoxes != kBoxCount) return false;
+    for (std::size_t i = 0; i < kBoxCount; ++i) {
+        const ControlDescription& box = kForm1[static_cast<std::size_t>(kBoxControls[i].box)];
+        const ControlDescription& label = kForm1[static_cast<std::size_t>(kBoxControls[i].label)];
+        if (box.kind != K::TextBox || !namedAfter(box.name, i) || label.kind != K::Label) return false;
+    }
+    return true;
+}
+static_assert(boxControlsMatchTheDescription());
 
 }  // namespace
 
@@ -64,10 +100,20 @@ const ControlDescription* findControl(std::string_view name) {
     return nullptr;
 }
 
-const ControlDescription* labelOf(std::string_view textBox) {
-    for (const auto& [box, label] : kBoxLabels)
-        if (box == textBox) return findControl(label);
-    return nullptr;
+const ControlDescription& controlOf(Box box) {
+    return kForm1[static_cast<std::size_t>(kBoxControls[indexOf(box)].box)];
+}
+
+std::string_view boxName(Box box) { return controlOf(box).name; }
+
+const ControlDescription& labelOf(Box box) {
+    return kForm1[static_cast<std::size_t>(kBoxControls[indexOf(box)].label)];
+}
+
+std::optional<Box> boxOf(const ControlDescription& control) {
+    for (std::size_t i = 0; i < kBoxCount; ++i)
+        if (kBoxControls[i].box == control.number) return static_cast<Box>(i);
+    return std::nullopt;
 }
 
 int twipsToPixels(int twips, double dotsPerInch) {

@@ -9,6 +9,9 @@
 #include <span>
 #include <string_view>
 
+#include "ui/text_boxes.h"
+#include "veltrane/version.h"
+
 namespace veltrane::ui {
 
 enum class ControlKind { Window, PictureBox, TextBox, CommandButton, Label };
@@ -60,16 +63,21 @@ std::span<const ControlDescription> form1Description();
 const ControlDescription& form1Window();
 const ControlDescription* findControl(std::string_view name);
 
-// The label that names a text box on screen ("Text1" -> "Label1", "Text9" -> "Label10", ...),
-// which is also the box's accessible name; nullptr for a name that is no text box.
-const ControlDescription* labelOf(std::string_view textBox);
+// A text box's control, its name (Text7 for Box::Text7), and the label that names it on
+// screen (Text9's is Label10), which is also the box's accessible name.
+const ControlDescription& controlOf(Box box);
+std::string_view boxName(Box box);
+const ControlDescription& labelOf(Box box);
+// The box a control is; nullopt for a control that is no text box.
+std::optional<Box> boxOf(const ControlDescription& control);
 
 // Twips to pixels at the given dots per inch (96: 15 twips a pixel), rounded to nearest.
 int twipsToPixels(int twips, double dotsPerInch = 96.0);
 
-// The application's names, as the window's owner and the executable's version block hold them.
+// The application's names and version, as the window's owner and the executable's version
+// block hold them.
 inline constexpr std::string_view kApplicationTitle = "Veltrane";
 inline constexpr std::string_view kInternalName = "Veltrane程序1.1版本";
-inline constexpr std::string_view kVersionText = "1.00";
+using veltrane::kVersionText;
 
 }  // namespace veltrane::ui

@@ -1,6 +1,5 @@
 #include "win32/edit_text_boxes.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "win32/wide_text.h"
@@ -34,12 +33,6 @@ ui::Status EditTextBox::writeText(std::u16string_view text) {
     SetLastError(ERROR_SUCCESS);
     if (!SetWindowTextW(edit_, toWide(text).c_str())) return lastErrorStatus();
     return ui::kOk;
-}
-
-ui::TextBox& EditTextBoxes::textBox(std::string_view name) {
-    for (auto& [boxName, box] : boxes_)
-        if (boxName == name) return box;
-    throw std::out_of_range("Form1 has no text box " + std::string(name));
 }
 
 }  // namespace veltrane::win32

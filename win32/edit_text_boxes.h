@@ -4,9 +4,7 @@
 
 #include <windows.h>
 
-#include <string_view>
-#include <utility>
-#include <vector>
+#include <array>
 
 #include "ui/text_boxes.h"
 
@@ -14,21 +12,23 @@ namespace veltrane::win32 {
 
 class EditTextBox final : public ui::TextBox {
 public:
+    EditTextBox() = default;
     explicit EditTextBox(HWND edit) : edit_(edit) {}
     ui::Status readText(std::u16string& text) override;
     ui::Status writeText(std::u16string_view text) override;
 
 private:
-    HWND edit_;
+    HWND edit_ = nullptr;
 };
 
 class EditTextBoxes final : public ui::TextBoxes {
 public:
-    void add(std::string_view name, HWND edit) { boxes_.emplace_back(name, EditTextBox(edit)); }
-    ui::TextBox& textBox(std::string_view name) override;
+    // Form1 attaches every box as it creates the box's EDIT control.
+    void attach(ui::Box box, HWND edit) { boxes_[ui::indexOf(box)] = EditTextBox(edit); }
+    ui::TextBox& textBox(ui::Box box) override { return boxes_[ui::indexOf(box)]; }
 
 private:
-    std::vector<std::pair<std::string_view, EditTextBox>> boxes_;
+    std::array<EditTextBox, ui::kBoxCount> boxes_;
 };
 
 }  // namespace veltrane::win32

@@ -110,7 +110,7 @@ void Form1::createControls(HINSTANCE instance) {
         handles_[static_cast<std::size_t>(control.number)] = handle;
         if (control.kind == ControlKind::TextBox) {
             SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);  // 0: as long as the control can hold
-            textBoxes_.add(control.name, handle);
+            textBoxes_.attach(ui::boxOf(control).value(), handle);
         }
     }
     std::vector<const ControlDescription*> focusable;

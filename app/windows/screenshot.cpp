@@ -15,7 +15,7 @@
 #include "ui/window_description.h"
 #include "win32/gdi_objects.h"
 #include "win32/wide_text.h"
-#include "worked_example.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     for (const auto& [box, text] : veltrane::testing::kWorkedExample)
-        SendMessageW(controlOf(form, box), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(veltrane::win32::widen(text).c_str()));
+        SendMessageW(controlOf(form, veltrane::ui::boxName(box)), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(veltrane::win32::widen(text).c_str()));
     SendMessageW(controlOf(form, "Command1"), BM_CLICK, 0, 0);
     Sleep(1500);  // until the window has painted what the click wrote
 

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "batch/batch_run.h"
-#include "memory_streams.h"
-#include "table_generator.h"
+#include "tests/batch/memory_streams.h"
+#include "tests/batch/table_generator.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "batch/run_error.h"
-#include "memory_streams.h"
-#include "table_generator.h"
+#include "tests/batch/memory_streams.h"
+#include "tests/batch/table_generator.h"
 
 namespace veltrane::batch {
 namespace {

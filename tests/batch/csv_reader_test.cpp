@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "batch/run_error.h"
-#include "memory_streams.h"
+#include "tests/batch/memory_streams.h"
 
 namespace veltrane::batch {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "batch/files.h"
-#include "memory_streams.h"
+#include "tests/batch/memory_streams.h"
 
 namespace veltrane::batch {
 namespace {

@@ -11,18 +11,16 @@
 #include "batch/batch_run.h"
 #include "batch/quantity_columns.h"
 #include "core/discharge.h"
-#include "memory_streams.h"
-#include "memory_window.h"
+#include "core/quantities.h"
+#include "tests/batch/memory_streams.h"
+#include "tests/support/memory_window.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
 #include "ui/calculate_command.h"
+#include "ui/input_boxes.h"
 
 namespace veltrane::batch {
 namespace {
-
-// The boxes the window reads, in kQuantityNames order.
-constexpr std::array<const char*, kQuantityCount> kBoxes{"Text1", "Text2", "Text3", "Text4", "Text5",
-                                                         "Text6", "Text7", "Text8", "Text9", "Text11"};
 
 std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> fields(1);
@@ -54,7 +52,10 @@ std::string randomNumber(std::mt19937_64& draw) {
 
 TEST(WindowAgreement, QIsWhatTheWindowShowsInText10) {
     std::mt19937_64 draw(1105);
-    std::string input = "H1,H2,Hd,m1,m2,h,m,b,k,L\n";
+    std::string input;
+    for (const core::InputQuantity& quantity : core::kInputQuantities)
+        (input += input.empty() ? "" : ",") += quantity.symbol;
+    input += '\n';
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 3000; ++i) {
         std::vector<std::string>& row = rows.emplace_back();
@@ -79,11 +80,11 @@ TEST(WindowAgreement, QIsWhatTheWindowShowsInText10) {
 
         ui::testing::MemoryWindow window;
         for (std::size_t i = 0; i < kQuantityCount; ++i)
-            window.box(kBoxes[i]).text = std::u16string(row[i].begin(), row[i].end());
+            window.box(ui::kInputBoxes[i]).text = std::u16string(row[i].begin(), row[i].end());
         core::Form1Fields form1;
         try {
             ui::calculateCommand(window, form1);
-            const std::u16string& text10 = window.box("Text10").text;
+            const std::u16string& text10 = window.box(ui::kDischargeBox).text;
             EXPECT_EQ(q, std::string(text10.begin(), text10.end())) << fields[0] << "," << fields[1];
             EXPECT_EQ(error, "");
             ++computed;

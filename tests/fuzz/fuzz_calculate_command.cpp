@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/quantities.h"
 #include "runtime/currency.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
-#include "scripted_window.h"
+#include "tests/support/scripted_window.h"
 #include "ui/calculate_command.h"
+#include "ui/input_boxes.h"
 
 using namespace veltrane;
 
@@ -36,8 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.number() != runtime::kOverflow && e.number() != runtime::kDivisionByZero) std::abort();
         return 0;
     }
-    if (window.text("Text10") != runtime::currencyToText(fields.Q)) std::abort();
-    if (runtime::textToDouble(window.text("Text1")) != fields.H1.toDouble()) std::abort();
-    if (window.text("Text11") != texts[9]) std::abort();
+    if (window.text(ui::kDischargeBox) != runtime::currencyToText(fields.Q)) std::abort();
+    for (std::size_t i = 0; i < core::kInputQuantities.size(); ++i) {
+        const std::u16string& shown = window.text(ui::kInputBoxes[i]);
+        if (ui::kInputBoxes[i] == ui::kKeptAsTyped ? shown != texts[i]
+                                                   : runtime::textToDouble(shown) != (fields.*core::kInputQuantities[i].field).toDouble())
+            std::abort();
+    }
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "form1_fixture.h"
+#include "tests/qt/form1_fixture.h"
 
 namespace veltrane::qt::testing {
 namespace {
@@ -53,7 +53,8 @@ TEST_F(Form1Command, WorkedExampleShowsTheDischargeAndTheNumbersAsRead) {
     type(kWorkedExample);
     QTest::mouseClick(command1(), Qt::LeftButton);
     EXPECT_EQ(box("Text10")->text(), kWorkedExampleDischarge);
-    for (const TypedInput& input : kWorkedExample) EXPECT_EQ(box(input.box)->text(), input.text) << input.box;
+    for (const TypedInput& input : kWorkedExample)
+        EXPECT_EQ(box(input.box)->text(), input.text) << ui::boxName(input.box);
 
     // A second click reads what the first wrote back and comes to the same.
     QTest::mouseClick(command1(), Qt::LeftButton);
@@ -62,7 +63,7 @@ TEST_F(Form1Command, WorkedExampleShowsTheDischargeAndTheNumbersAsRead) {
 
 TEST_F(Form1Command, RuntimeErrorIsShownAndTheWindowGoesOn) {
     std::array<TypedInput, 10> inputs = kWorkedExample;
-    inputs[3] = {"Text4", "-0.5"};  // m1: 1 + 2·m1 is zero
+    inputs[3] = {ui::Box::Text4, "-0.5"};  // m1: 1 + 2·m1 is zero
     type(inputs);
     const std::vector<QString> before = allTexts();
     {
@@ -78,7 +79,7 @@ TEST_F(Form1Command, RuntimeErrorIsShownAndTheWindowGoesOn) {
 
     // Mend m1 and the same window computes the worked example.
     box("Text4")->clear();
-    type(std::array<TypedInput, 1>{{{"Text4", "3"}}});
+    type(std::array<TypedInput, 1>{{{ui::Box::Text4, "3"}}});
     QTest::mouseClick(command1(), Qt::LeftButton);
     EXPECT_EQ(box("Text10")->text(), kWorkedExampleDischarge);
 }

@@ -1,9 +1,10 @@
-#include "form1_fixture.h"
+#include "tests/qt/form1_fixture.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include "qt/text.h"
+#include "ui/window_description.h"
 
 namespace veltrane::qt::testing {
 
@@ -38,6 +39,8 @@ QLineEdit* Form1Test::box(std::string_view name) const {
     EXPECT_NE(edit, nullptr) << name << " is no text box";
     return edit;
 }
+
+QLineEdit* Form1Test::box(ui::Box box) const { return this->box(ui::boxName(box)); }
 
 QPushButton* Form1Test::command1() const { return qobject_cast<QPushButton*>(control("Command1")); }
 

@@ -13,7 +13,8 @@
 #include <string_view>
 
 #include "qt/form1.h"
-#include "worked_example.h"
+#include "ui/text_boxes.h"
+#include "tests/support/worked_example.h"
 
 namespace veltrane::qt::testing {
 
@@ -40,6 +41,7 @@ protected:
 
     QWidget* control(std::string_view name) const;
     QLineEdit* box(std::string_view name) const;
+    QLineEdit* box(ui::Box box) const;
     QPushButton* command1() const;
     // Types each text with key clicks into its box, leaving the focus where it was.
     void type(std::span<const TypedInput> inputs);

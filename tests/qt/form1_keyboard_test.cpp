@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "form1_fixture.h"
+#include "tests/qt/form1_fixture.h"
 #include "qt/text.h"
 #include "ui/window_description.h"
 

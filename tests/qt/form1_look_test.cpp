@@ -10,7 +10,7 @@
 #include <limits>
 #include <set>
 
-#include "form1_fixture.h"
+#include "tests/qt/form1_fixture.h"
 #include "qt/application.h"
 #include "qt/text.h"
 #include "ui/window_description.h"
@@ -115,7 +115,8 @@ TEST_F(Form1Look, TextBoxesAreUnlimitedEditableAndNamedByTheirLabels) {
         EXPECT_FALSE(edit->isReadOnly()) << description.name;
         EXPECT_TRUE(edit->hasFrame()) << description.name;
         EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << description.name;
-        EXPECT_EQ(edit->accessibleName(), toQString(ui::labelOf(description.name)->caption)) << description.name;
+        EXPECT_EQ(edit->accessibleName(), toQString(ui::labelOf(ui::boxOf(description).value()).caption))
+            << description.name;
         const QString longText(40000, u'9');  // past QLineEdit's own default of 32767
         edit->setText(longText);
         EXPECT_EQ(edit->text(), longText) << description.name;

@@ -3,7 +3,6 @@
 // comparing what other programs compute with what the window shows.
 
 #include <array>
-#include <stdexcept>
 #include <string>
 
 #include "ui/text_boxes.h"
@@ -25,17 +24,11 @@ public:
 
 class MemoryWindow : public TextBoxes {
 public:
-    TextBox& textBox(std::string_view name) override { return box(name); }
-    // "Text1".."Text11": the number after the prefix picks the box.
-    MemoryTextBox& box(std::string_view name) {
-        const int number = name.size() == 5 ? name[4] - '0' : name.size() == 6 ? 10 + (name[5] - '0') : 0;
-        if (name.substr(0, 4) != "Text" || number < 1 || number > 11)
-            throw std::logic_error("no text box " + std::string(name));
-        return boxes_[static_cast<std::size_t>(number - 1)];
-    }
+    TextBox& textBox(Box box) override { return this->box(box); }
+    MemoryTextBox& box(Box box) { return boxes_[indexOf(box)]; }
 
 private:
-    std::array<MemoryTextBox, 11> boxes_;
+    std::array<MemoryTextBox, kBoxCount> boxes_;
 };
 
 }  // namespace veltrane::ui::testing

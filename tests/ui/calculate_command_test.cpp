@@ -1,8 +1,10 @@
 // The click of 计算 on a window whose boxes are scripted.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "runtime/error.h"
-#include "scripted_window.h"
+#include "tests/support/scripted_window.h"
 #include "ui/calculate_command.h"
 
 namespace veltrane::ui {
@@ -25,9 +27,9 @@ protected:
         return 0;
     }
 
-    std::map<std::string, std::u16string> snapshot() {
-        std::map<std::string, std::u16string> texts;
-        for (int i = 1; i <= 11; ++i) texts["Text" + std::to_string(i)] = window.text("Text" + std::to_string(i));
+    std::array<std::u16string, kBoxCount> snapshot() {
+        std::array<std::u16string, kBoxCount> texts;
+        for (std::size_t i = 0; i < kBoxCount; ++i) texts[i] = window.text(static_cast<Box>(i));
         return texts;
     }
 
@@ -38,10 +40,10 @@ protected:
 TEST_F(CalculateCommand, WorkedExampleShowsQAndRewritesTheInputs) {
     window.type({u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100", u"200米"});
     ASSERT_EQ(click(), 0);
-    EXPECT_EQ(window.text("Text10"), u"100631.7736");
+    EXPECT_EQ(window.text(Box::Text10), u"100631.7736");
     const std::u16string rewritten[] = {u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100"};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text("Text" + std::to_string(i + 1)), rewritten[i]);
-    EXPECT_EQ(window.text("Text11"), u"200米");  // kept as typed, read as 200
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text(static_cast<Box>(i)), rewritten[i]);
+    EXPECT_EQ(window.text(Box::Text11), u"200米");  // kept as typed, read as 200
     EXPECT_EQ(fields.L.toDouble(), 200);
 }
 
@@ -49,7 +51,7 @@ TEST_F(CalculateCommand, InputsAreRewrittenAsTheNumbersRead) {
     window.type({u" 30 ", u"５", u"33m", u"3e0", u"2.50", u"", u"1,5", u"abc", u"1 00", u"200"});
     ASSERT_EQ(click(), 0);
     const std::u16string rewritten[] = {u"30", u"5", u"33", u"3", u"2.5", u"0", u"1", u"0", u"100"};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text("Text" + std::to_string(i + 1)), rewritten[i]) << i + 1;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text(static_cast<Box>(i)), rewritten[i]) << i + 1;
 }
 
 TEST_F(CalculateCommand, ReadsThenComputesThenWritesQFirst) {
@@ -70,7 +72,7 @@ TEST_F(CalculateCommand, ReadsThenComputesThenWritesQFirst) {
 TEST_F(CalculateCommand, FailingReadStopsBeforeAnyWrite) {
     window.type(kWorkedExample);
     fields.m1 = runtime::Variant::fromDouble(-9);  // left by an earlier click
-    window.failReadOf("Text4");
+    window.failReadOf(Box::Text4);
     const auto before = snapshot();
     EXPECT_EQ(click(), runtime::kAutomation);
     EXPECT_EQ(snapshot(), before);
@@ -89,21 +91,21 @@ TEST_F(CalculateCommand, FailingFormulaStepLeavesEveryBoxAsItWas) {
 
 TEST_F(CalculateCommand, FailingWriteOfText5KeepsTheBoxesAfterIt) {
     window.type({u"30.0", u"5.0", u"33.0", u"3.0", u"2.50", u"8.0", u"1.50", u"2.0", u"100.0", u"200"});
-    window.text("Text10") = u"old";
-    window.failWriteOf("Text5");
+    window.text(Box::Text10) = u"old";
+    window.failWriteOf(Box::Text5);
     EXPECT_EQ(click(), runtime::kAutomation);
-    EXPECT_EQ(window.text("Text10"), u"100631.7736");
+    EXPECT_EQ(window.text(Box::Text10), u"100631.7736");
     const std::u16string expected[] = {u"30", u"5", u"33", u"3", u"2.50", u"8.0", u"1.50", u"2.0", u"100.0"};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text("Text" + std::to_string(i + 1)), expected[i]) << i + 1;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text(static_cast<Box>(i)), expected[i]) << i + 1;
     EXPECT_EQ(window.log.back(), "write Text5");
 }
 
 TEST_F(CalculateCommand, FailingWriteOfQLeavesTheInputsAsTyped) {
     window.type(kWorkedExample);
-    window.text("Text1") = u"30.00";
-    window.failWriteOf("Text10");
+    window.text(Box::Text1) = u"30.00";
+    window.failWriteOf(Box::Text10);
     EXPECT_EQ(click(), runtime::kAutomation);
-    EXPECT_EQ(window.text("Text1"), u"30.00");
+    EXPECT_EQ(window.text(Box::Text1), u"30.00");
     EXPECT_EQ(fields.Q.tenThousandths, 1'006'317'736);  // computed, just not shown
 }
 
@@ -115,15 +117,15 @@ TEST_F(CalculateCommand, SecondClickReadsWhatTheFirstWrote) {
     window.log.clear();
     ASSERT_EQ(click(), 0);
     EXPECT_EQ(snapshot(), afterFirst);
-    EXPECT_EQ(window.text("Text11"), u"2e2");
+    EXPECT_EQ(window.text(Box::Text11), u"2e2");
     EXPECT_EQ(fields.Q, firstFields.Q);
     EXPECT_EQ(fields.a0.toDouble(), firstFields.a0.toDouble());
 }
 
 TEST_F(CalculateCommand, EmptyWindowFailsOnZeroDivisor) {
-    window.text("Text10") = u"earlier";
+    window.text(Box::Text10) = u"earlier";
     EXPECT_EQ(click(), runtime::kDivisionByZero);  // all ten zero: 0 ÷ 0 at the last division
-    EXPECT_EQ(window.text("Text10"), u"earlier");
+    EXPECT_EQ(window.text(Box::Text10), u"earlier");
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The window's description against the layout rules it must keep.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <string>
 
+#include "core/quantities.h"
+#include "ui/input_boxes.h"
 #include "ui/window_description.h"
 
 namespace veltrane::ui {
@@ -43,9 +47,31 @@ TEST(WindowDescription, CaptionsAndTitle) {
     EXPECT_EQ(findControl("Label11")->alignment, Alignment::Left);
     EXPECT_EQ(findControl("Label7")->alignment, Alignment::Centre);
     EXPECT_EQ(findControl("Command1")->caption, "计算");
-    EXPECT_EQ(labelOf("Text9")->caption, "k*10^(-8) m/s");
-    EXPECT_EQ(labelOf("Text10")->caption, "渗流量 Q 10^(-8)m^3/(s.m)");
-    EXPECT_EQ(labelOf("Label1"), nullptr);
+    EXPECT_EQ(labelOf(Box::Text9).caption, "k*10^(-8) m/s");
+    EXPECT_EQ(labelOf(Box::Text10).caption, "渗流量 Q 10^(-8)m^3/(s.m)");
+}
+
+TEST(WindowDescription, BoxesAreTheControlsOfTheirNames) {
+    const std::array<std::string_view, kBoxCount> names{"Text1", "Text2", "Text3", "Text4",  "Text5", "Text6",
+                                                        "Text7", "Text8", "Text9", "Text10", "Text11"};
+    for (std::size_t i = 0; i < kBoxCount; ++i) {
+        const Box box = static_cast<Box>(i);
+        EXPECT_EQ(boxName(box), names[i]);
+        EXPECT_EQ(&controlOf(box), findControl(names[i]));
+        EXPECT_EQ(boxOf(controlOf(box)), box) << names[i];
+    }
+    EXPECT_EQ(boxOf(*findControl("Label1")), std::nullopt);
+    EXPECT_EQ(boxOf(*findControl("Command1")), std::nullopt);
+}
+
+// Each quantity is typed into the box whose label shows its symbol: at the caption's end
+// ("上游水深H1"), or at its start for the permeability ("k*10^(-8) m/s").
+TEST(WindowDescription, EachQuantitysBoxIsLabelledWithItsSymbol) {
+    for (std::size_t i = 0; i < core::kInputQuantities.size(); ++i) {
+        const std::string symbol(core::kInputQuantities[i].symbol);
+        const std::string_view caption = labelOf(kInputBoxes[i]).caption;
+        EXPECT_TRUE(caption.ends_with(symbol) || caption.starts_with(symbol + "*")) << symbol << ": " << caption;
+    }
 }
 
 TEST(WindowDescription, TwipsToPixels) {

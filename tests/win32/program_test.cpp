@@ -14,7 +14,7 @@
 #include "tests/win32/window_probe.h"
 #include "ui/window_description.h"
 #include "win32/wide_text.h"
-#include "worked_example.h"
+#include "tests/support/worked_example.h"
 #include "win32/window_classes.h"
 
 namespace veltrane::win32::testing {
@@ -25,7 +25,7 @@ using ui::ControlKind;
 // The worked example, box by box, as the window's own text.
 const std::vector<std::pair<std::string_view, std::wstring>> kWorkedExample = [] {
     std::vector<std::pair<std::string_view, std::wstring>> texts;
-    for (const auto& [box, text] : veltrane::testing::kWorkedExample) texts.emplace_back(box, widen(text));
+    for (const auto& [box, text] : veltrane::testing::kWorkedExample) texts.emplace_back(ui::boxName(box), widen(text));
     return texts;
 }();
 const std::wstring kWorkedDischarge = widen(veltrane::testing::kWorkedExampleDischarge);

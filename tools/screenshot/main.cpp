@@ -9,7 +9,9 @@
 
 #include "qt/application.h"
 #include "qt/form1.h"
-#include "worked_example.h"
+#include "qt/text.h"
+#include "ui/window_description.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     for (const TypedInput& input : kWorkedExample) {
-        auto* edit = form1.findChild<QLineEdit*>(input.box);
+        auto* edit = form1.findChild<QLineEdit*>(veltrane::qt::toQString(veltrane::ui::boxName(input.box)));
         edit->setFocus();
         QTest::keyClicks(edit, input.text);
     }

@@ -2,7 +2,7 @@
 // A window of eleven text boxes held in memory, for driving the calculate command: it logs
 // every fetch, read and write, and can make any one read or write fail.
 
-#include <map>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,19 +14,19 @@ class ScriptedWindow : public TextBoxes {
 public:
     ScriptedWindow();
 
-    TextBox& textBox(std::string_view name) override;
+    TextBox& textBox(Box box) override;
 
-    std::u16string& text(const std::string& box) { return boxes_.at(box).text; }
-    // Types the ten inputs Text1..Text9, Text11 in that order.
+    std::u16string& text(Box box) { return boxes_[indexOf(box)].text; }
+    // Types the ten inputs into their boxes, in core::kInputQuantities order.
     void type(const std::vector<std::u16string>& inputs);
-    void failReadOf(const std::string& box) { boxes_.at(box).failRead = true; }
-    void failWriteOf(const std::string& box) { boxes_.at(box).failWrite = true; }
+    void failReadOf(Box box) { boxes_[indexOf(box)].failRead = true; }
+    void failWriteOf(Box box) { boxes_[indexOf(box)].failWrite = true; }
 
     // "get Text1", "read Text1", "write Text10", ... in the order they happened.
     std::vector<std::string> log;
 
 private:
-    struct Box : TextBox {
+    struct ScriptedBox : TextBox {
         ScriptedWindow* window = nullptr;
         std::string name;
         std::u16string text;
@@ -35,7 +35,7 @@ private:
         Status readText(std::u16string& out) override;
         Status writeText(std::u16string_view in) override;
     };
-    std::map<std::string, Box> boxes_;
+    std::array<ScriptedBox, kBoxCount> boxes_;
 };
 
 }  // namespace veltrane::ui::testing
