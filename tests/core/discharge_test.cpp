@@ -6,11 +6,11 @@
 #include "core/discharge.h"
 #include "core/discharge_steps.h"
 #include "runtime/error.h"
+#include "tests/support/raises.h"
 
 namespace veltrane::core {
 namespace {
 
-using runtime::RuntimeError;
 using runtime::Variant;
 
 struct DamInputs {
@@ -88,7 +88,9 @@ TEST(Discharge, PermeabilityOf1e10StillFitsTheCurrencyRange) {
     in.k = 1e10;
     store(f, in);
     CalculateDischarge(f);
-    EXPECT_NEAR(static_cast<double>(f.Q.tenThousandths) / 10000.0, 1.0063177358583601e13, 1.0);
+    // The quotient 10063177358583.602 (every step as for k = 100, a hundred million times the
+    // product) kept to four decimals.
+    EXPECT_EQ(f.Q.tenThousandths, 100'631'773'585'836'016);
 }
 
 // A failing step stops the calculation: fields it reached are new, the rest keep what an
@@ -114,12 +116,7 @@ TEST_P(DischargeFailure, LeavesLaterFieldsAsTheyWere) {
     f.Q = earlierQ;
     store(f, c.inputs);
 
-    try {
-        CalculateDischarge(f);
-        FAIL() << "no error raised";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), c.error);
-    }
+    EXPECT_THAT([&] { CalculateDischarge(f); }, testing::raises(c.error));
     EXPECT_EQ(f.Lb.toDouble(), c.Lb);
     for (const Variant* field : {&f.dL, &f.Le, &f.a0})
         EXPECT_EQ(field->toDouble() != earlier.toDouble(), c.dLandLeAndA0Written);
@@ -146,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Discharge, AllZeroWritesZeroLengths) {
     Form1Fields f;
     store(f, DamInputs{0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_THROW(CalculateDischarge(f), RuntimeError);
+    EXPECT_THAT([&] { CalculateDischarge(f); }, testing::raises(runtime::kDivisionByZero));
     for (const Variant* field : {&f.Lb, &f.dL, &f.Le, &f.a0}) EXPECT_EQ(field->toDouble(), 0.0);
 }
 
@@ -156,12 +153,7 @@ TEST(Discharge, ASquareBeyondTheDoubleRangeOverflows) {
     in.H1 = 2e154;  // (H1 − H2)² at step 20 leaves the Double range
     in.Hd = 2e154;
     store(f, in);
-    try {
-        CalculateDischarge(f);
-        FAIL() << "no error raised";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), 6);
-    }
+    EXPECT_THAT([&] { CalculateDischarge(f); }, testing::raises(runtime::kOverflow));
     EXPECT_TRUE(f.a0.isEmpty());  // never reached
     EXPECT_FALSE(f.Le.isEmpty());
 }

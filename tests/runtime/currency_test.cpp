@@ -6,6 +6,7 @@
 
 #include "runtime/currency.h"
 #include "runtime/error.h"
+#include "tests/support/raises.h"
 
 namespace veltrane::runtime {
 namespace {
@@ -40,13 +41,7 @@ TEST(Currency, OutsideTheRangeOverflows) {
     // 922337203685477.5807 is 922337203685477.625 as a Double, which scales to 2^63: one past the top.
     for (double value : {922337203685477.5807, 922337203685477.7, -922337203685477.7, 1.0063e16, -1e300,
                          std::numeric_limits<double>::max()}) {
-        try {
-            currencyFromDouble(value);
-            ADD_FAILURE() << value << " was accepted";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), 6);
-            EXPECT_EQ(e.message(), "溢出");
-        }
+        EXPECT_THAT([&] { currencyFromDouble(value); }, testing::raises(kOverflow, "溢出")) << value;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "runtime/error.h"
 #include "runtime/number_text.h"
+#include "tests/support/raises.h"
 
 namespace veltrane::runtime {
 namespace {
@@ -80,12 +81,7 @@ TEST(TextToDouble, ReadsAsABoxDoes) {
 
 TEST(TextToDouble, BeyondTheDoubleRangeOverflows) {
     for (std::u16string text : {u"1e309", u"1.8e308", u"-1e400", u"1e99999999999999999999", u"１ｅ４００"}) {
-        try {
-            textToDouble(text);
-            ADD_FAILURE() << ascii(text) << " was accepted";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), 6);
-        }
+        EXPECT_THAT([&] { textToDouble(text); }, testing::raises(kOverflow)) << ascii(text);
     }
 }
 

@@ -2,33 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "runtime/error.h"
 #include "runtime/variant.h"
+#include "tests/support/raises.h"
 
 namespace veltrane::runtime {
 namespace {
 
 Variant d(double v) { return Variant::fromDouble(v); }
-
-int errorOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-RuntimeError caught(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const RuntimeError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error raised";
-    return RuntimeError(0, "");
-}
 
 TEST(Variant, MixedOperandsYieldDoubles) {
     const Variant two = Variant::fromInteger(2);
@@ -41,10 +24,17 @@ TEST(Variant, MixedOperandsYieldDoubles) {
     EXPECT_EQ(varAdd(Variant(), d(4)).toDouble(), 4.0);  // Empty counts as 0
 }
 
+// The square is the product correctly rounded once, whatever a library's pow would give.
 TEST(Variant, SquareIsTheCorrectlyRoundedProduct) {
     const Variant two = Variant::fromInteger(2);
-    for (double x : {81.85714285714286, 8.732528463260607, 1.0000000000000002, 1e-160, 3e153})
-        EXPECT_EQ(varPow(d(x), two).toDouble(), x * x) << x;
+    const std::pair<double, double> squares[] = {
+        {81.85714285714286, 6700.591836734695},    // Le² of the worked example
+        {8.732528463260607, 76.25705336165666},    // (H2 + a0)² of the worked example
+        {1.0000000000000002, 1.0000000000000004},  // (1 + 2⁻⁵²)² rounds its 2⁻¹⁰⁴ away
+        {1e-160, 1e-320},                          // a subnormal result
+        {3e153, 9.000000000000001e306},
+    };
+    for (const auto& [x, square] : squares) EXPECT_EQ(varPow(d(x), two).toDouble(), square) << x;
 }
 
 TEST(Variant, FailuresRaiseRunTimeErrors) {
@@ -65,8 +55,8 @@ TEST(Variant, FailuresRaiseRunTimeErrors) {
         {"square too large", [&] { varPow(d(1.35e154), two); }, 6},
         {"square root of a negative", [] { squareRoot(-1.0); }, 5},
     };
-    for (const auto& row : table) EXPECT_EQ(errorOf(row.operation), row.error) << row.what;
-    EXPECT_EQ(errorOf([&] { varPow(d(1.34e154), two); }), 0);
+    for (const auto& row : table) EXPECT_THAT(row.operation, testing::raises(row.error)) << row.what;
+    EXPECT_NO_THROW(varPow(d(1.34e154), two));
 }
 
 TEST(Variant, TextOfAValue) {
@@ -76,17 +66,19 @@ TEST(Variant, TextOfAValue) {
 }
 
 TEST(RuntimeErrorText, CarriesNumberAndChineseMessage) {
-    const RuntimeError zero = caught([] { raiseDivisionByZero(); });
-    EXPECT_EQ(zero.number(), 11);
-    EXPECT_EQ(zero.message(), "除数为零");
-    EXPECT_EQ(zero.numberAndMessage(), "11 除数为零");
-    EXPECT_EQ(zero.report(), "运行时错误 '11':\n\n除数为零");
-
-    const RuntimeError refused =
-        caught([] { raiseControlCallFailed(static_cast<std::int32_t>(0x80004005), "Text5", TextMember::Write); });
-    EXPECT_EQ(refused.number(), 440);
-    EXPECT_NE(refused.message().find("Text5"), std::string::npos);
-    EXPECT_NE(refused.message().find("80004005"), std::string::npos);
+    using ::testing::AllOf;
+    using ::testing::HasSubstr;
+    using ::testing::Property;
+    using ::testing::Throws;
+    EXPECT_THAT([] { raiseDivisionByZero(); },
+                Throws<RuntimeError>(AllOf(Property("number", &RuntimeError::number, 11),
+                                           Property("message", &RuntimeError::message, "除数为零"),
+                                           Property("numberAndMessage", &RuntimeError::numberAndMessage, "11 除数为零"),
+                                           Property("report", &RuntimeError::report, "运行时错误 '11':\n\n除数为零"))));
+    EXPECT_THAT([] { raiseControlCallFailed(static_cast<std::int32_t>(0x80004005), "Text5", TextMember::Write); },
+                Throws<RuntimeError>(AllOf(Property("number", &RuntimeError::number, 440),
+                                           Property("message", &RuntimeError::message, HasSubstr("Text5")),
+                                           Property("message", &RuntimeError::message, HasSubstr("80004005")))));
 }
 
 }  // namespace

@@ -105,6 +105,31 @@ private:
     HWND window_ = nullptr;
 };
 
+// A program of the test's own, for what only a program just started shows and for ending it.
+class FreshProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(program_.window()) << "the program's window did not appear"; }
+
+    HWND control(std::string_view name) const { return program_.control(name); }
+
+    RunningProgram program_;
+};
+
+TEST_F(FreshProgramTest, OpensWithEmptyBoxesAndTheFocusOnPicture1) {
+    for (const ui::ControlDescription& box : ui::form1Description())
+        if (box.kind == ControlKind::TextBox) {
+            EXPECT_EQ(textOf(control(box.name)), L"") << box.name;
+        }
+    EXPECT_TRUE(waitUntil([&] { return program_.focus() == control("Picture1"); }));
+}
+
+TEST_F(FreshProgramTest, ClosingEndsTheProgramWithoutAQuestion) {
+    setText(control("Text1"), L"half");
+    PostMessageW(program_.window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(program_.process(), 60000), WAIT_OBJECT_0);
+}
+
+// One program for the tests that work it as a user would; each sets out the boxes it needs.
 class ProgramTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { program_ = std::make_unique<RunningProgram>(); }
@@ -142,14 +167,6 @@ protected:
 };
 
 std::unique_ptr<RunningProgram> ProgramTest::program_;
-
-TEST_F(ProgramTest, OpensWithEmptyBoxesAndTheFocusOnPicture1) {
-    for (const ui::ControlDescription& box : ui::form1Description())
-        if (box.kind == ControlKind::TextBox) {
-            EXPECT_EQ(textOf(control(box.name)), L"") << box.name;
-        }
-    EXPECT_TRUE(waitUntil([&] { return program_->focus() == control("Picture1"); }));
-}
 
 TEST_F(ProgramTest, ControlsStandWhereTheDescriptionPutsThem) {
     RECT client;
@@ -263,8 +280,8 @@ TEST_F(ProgramTest, FormulaErrorIsReportedAndTheProgramGoesOn) {
     std::wstring message;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (_wcsicmp(classOf(child).c_str(), L"Static") == 0) message += textOf(child);
-    EXPECT_NE(message.find(L"11"), std::wstring::npos) << message.size();
-    EXPECT_NE(message.find(L"除数为零"), std::wstring::npos);
+    EXPECT_NE(message.find(L"11"), std::wstring::npos) << message;
+    EXPECT_NE(message.find(L"除数为零"), std::wstring::npos) << message;
 
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }));
@@ -273,12 +290,6 @@ TEST_F(ProgramTest, FormulaErrorIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(program_->running());
     EXPECT_EQ(textOf(control("Text10")), L"earlier");
     for (const auto& [name, typed] : inputs) EXPECT_EQ(textOf(control(name)), typed) << name;
-}
-
-TEST_F(ProgramTest, ClosingEndsTheProgramWithoutAQuestion) {
-    setText(control("Text1"), L"half");
-    PostMessageW(program_->window(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(program_->process(), 60000), WAIT_OBJECT_0);
 }
 
 }  // namespace
