@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include "win32/form1.h"
+
 namespace veltrane::win32 {
 
 // Returns the exit status once Form1 has been closed.
-int runApplication(HINSTANCE instance, int showCommand, int photographResource);
+int runApplication(HINSTANCE instance, int showCommand, const Form1Resources& resources);
 
 }  // namespace veltrane::win32

@@ -1,6 +1,7 @@
 #include "win32/dpi.h"
 
 #include "ui/window_description.h"
+#include "win32/device_context.h"
 
 namespace veltrane::win32 {
 namespace {
@@ -16,10 +17,8 @@ using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
 int screenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
+    const ScreenDc screen;
+    return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 
 }  // namespace

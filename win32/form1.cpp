@@ -60,14 +60,14 @@ SIZE form1SizeAt(int dpi) {
     return windowSizeForClient({pixelsAt(form.width, dpi), pixelsAt(form.height, dpi)}, kForm1Style, 0, dpi);
 }
 
-void registerForm1Class(HINSTANCE instance, WNDPROC procedure) {
+void registerForm1Class(HINSTANCE instance, WNDPROC procedure, int iconGroup) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     // The description gives Form1 no icon of its own: it shows the program's icon.
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(iconGroup));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconGroup), IMAGE_ICON,
                                                         GetSystemMetrics(SM_CXSMICON),
                                                         GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -78,9 +78,9 @@ void registerForm1Class(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-Form1::Form1(HINSTANCE instance, int photographResource)
-    : photograph_(Photograph::fromResource(instance, photographResource)) {
-    registerForm1Class(instance, procedure);
+Form1::Form1(HINSTANCE instance, const Form1Resources& resources)
+    : photograph_(Photograph::fromResource(instance, resources.photograph)) {
+    registerForm1Class(instance, procedure, resources.iconGroup);
     registerPictureBoxClass(instance);
     const int dpi = dpiOfWindow(nullptr);
     const SIZE size = form1SizeAt(dpi);

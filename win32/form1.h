@@ -17,11 +17,16 @@
 
 namespace veltrane::win32 {
 
+// Resources of the program's own module that Form1 shows.
+struct Form1Resources {
+    int photograph;  // RCDATA: the JPEG file's bytes
+    int iconGroup;   // the program's icon, on the window's caption and task bar button
+};
+
 class Form1 {
 public:
-    // Created hidden; the photograph comes from the RCDATA resource photographResource of
-    // the program's own module.
-    Form1(HINSTANCE instance, int photographResource);
+    // Created hidden.
+    Form1(HINSTANCE instance, const Form1Resources& resources);
     ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;

@@ -1,5 +1,6 @@
 #include "win32/picture_box.h"
 
+#include "win32/device_context.h"
 #include "win32/window_classes.h"
 
 namespace veltrane::win32 {
@@ -29,11 +30,9 @@ void paintPicture(HWND pictureBox) {
     HDC dc = BeginPaint(pictureBox, &paint);
     if (HBITMAP picture = pictureOf(pictureBox)) {
         const SIZE size = sizeOf(picture);
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(source, picture);
-        BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
-        SelectObject(source, previous);
-        DeleteDC(source);
+        const MemoryDc source(dc);
+        const Selection selected(source.get(), picture);
+        BitBlt(dc, 0, 0, size.cx, size.cy, source.get(), 0, 0, SRCCOPY);
     }
     EndPaint(pictureBox, &paint);
 }

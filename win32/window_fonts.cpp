@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/device_context.h"
 #include "win32/wide_text.h"
 
 namespace veltrane::win32 {
@@ -34,23 +35,19 @@ int CALLBACK collectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM
 std::vector<std::wstring> installedFaces(std::wstring_view face, int charset) {
     std::vector<std::wstring> faces;
     LOGFONTW query = fontQuery(face, charset);
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &query, collectFace, reinterpret_cast<LPARAM>(&faces), 0);
-    ReleaseDC(nullptr, screen);
+    const ScreenDc screen;
+    EnumFontFamiliesExW(screen.get(), &query, collectFace, reinterpret_cast<LPARAM>(&faces), 0);
     return faces;
 }
 
 bool drawsAll(std::wstring_view face, int charset, const std::wstring& characters) {
     LOGFONTW query = fontQuery(face, charset);
-    HFONT font = CreateFontIndirectW(&query);
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(screen, font);
+    const UniqueFont font(CreateFontIndirectW(&query));
+    const ScreenDc screen;
+    const Selection selected(screen.get(), font.get());
     std::vector<WORD> glyphs(characters.size());
-    const DWORD found = GetGlyphIndicesW(screen, characters.c_str(), static_cast<int>(characters.size()),
+    const DWORD found = GetGlyphIndicesW(screen.get(), characters.c_str(), static_cast<int>(characters.size()),
                                          glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(font);
     return found == characters.size() && std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
 }
 
@@ -92,12 +89,10 @@ int pixelHeightOf(const ui::FontDescription& description, int dpi) {
 }
 
 int lineHeightOf(HFONT font) {
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(screen, font);
+    const ScreenDc screen;
+    const Selection selected(screen.get(), font);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
+    GetTextMetricsW(screen.get(), &metrics);
     return metrics.tmHeight;
 }
 

@@ -5,5 +5,5 @@
 #include "win32/application.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    return veltrane::win32::runApplication(instance, showCommand, VELTRANE_PHOTOGRAPH);
+    return veltrane::win32::runApplication(instance, showCommand, {VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP});
 }

@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "ui/window_description.h"
+#include "win32/com_apartment.h"
+#include "win32/device_context.h"
 #include "win32/gdi_objects.h"
 #include "win32/wide_text.h"
 #include "tests/support/worked_example.h"
@@ -20,6 +22,10 @@
 namespace {
 
 using Microsoft::WRL::ComPtr;
+using veltrane::win32::ComApartment;
+using veltrane::win32::MemoryDc;
+using veltrane::win32::ScreenDc;
+using veltrane::win32::Selection;
 using veltrane::win32::UniqueBitmap;
 
 HWND controlOf(HWND form, std::string_view name) {
@@ -51,14 +57,11 @@ UniqueBitmap capture(HWND window) {
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    UniqueBitmap picture(CreateCompatibleBitmap(screen, client.right, client.bottom));
-    HGDIOBJ previous = SelectObject(memory, picture.get());
-    BitBlt(memory, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    const ScreenDc screen;
+    const MemoryDc memory(screen.get());
+    UniqueBitmap picture(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    const Selection selected(memory.get(), picture.get());
+    BitBlt(memory.get(), 0, 0, client.right, client.bottom, screen.get(), origin.x, origin.y, SRCCOPY);
     return picture;
 }
 
@@ -89,7 +92,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fputs("usage: veltrane_screenshot FILE.png\n", stderr);
         return 2;
     }
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const ComApartment apartment;
     PROCESS_INFORMATION process{};
     const HWND form = startProgram(process);
     if (!form) {

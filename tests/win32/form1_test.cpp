@@ -13,6 +13,7 @@
 #include "app/windows/resource_ids.h"
 #include "tests/win32/window_probe.h"
 #include "ui/window_description.h"
+#include "win32/device_context.h"
 #include "win32/edit_text_boxes.h"
 #include "win32/form1.h"
 #include "win32/photograph.h"
@@ -34,9 +35,8 @@ bool faceInstalled(const std::wstring& face, BYTE charset) {
     query.lfCharSet = charset;
     face.copy(query.lfFaceName, LF_FACESIZE - 1);
     bool found = false;
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &query, noteFound, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
+    const ScreenDc screen;
+    EnumFontFamiliesExW(screen.get(), &query, noteFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
@@ -50,29 +50,25 @@ struct RealisedFont {
 
 RealisedFont realise(HFONT font, const std::wstring& text) {
     RealisedFont realised;
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(screen, font);
+    const ScreenDc screen;
+    const Selection selected(screen.get(), font);
     wchar_t face[LF_FACESIZE] = {};
-    GetTextFaceW(screen, LF_FACESIZE, face);
+    GetTextFaceW(screen.get(), LF_FACESIZE, face);
     realised.face = face;
     TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
+    GetTextMetricsW(screen.get(), &metrics);
     realised.lineHeight = metrics.tmHeight;
     std::vector<WORD> glyphs(text.size());
-    GetGlyphIndicesW(screen, text.c_str(), static_cast<int>(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    GetGlyphIndicesW(screen.get(), text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                     GGI_MARK_NONEXISTING_GLYPHS);
     realised.drawsAll = std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
     return realised;
 }
 
 COLORREF pixelOf(HBITMAP picture, int x, int y) {
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(memory, picture);
-    const COLORREF colour = GetPixel(memory, x, y);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    return colour;
+    const MemoryDc memory(nullptr);
+    const Selection selected(memory.get(), picture);
+    return GetPixel(memory.get(), x, y);
 }
 
 COLORREF screenPixelOf(HWND window, int x, int y) {
@@ -91,9 +87,14 @@ protected:
     }
 
     void SetUp() override {
-        form_ = std::make_unique<Form1>(GetModuleHandleW(nullptr), VELTRANE_PHOTOGRAPH);
+        const Form1Resources resources{VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP};
+        form_ = std::make_unique<Form1>(GetModuleHandleW(nullptr), resources);
         form_->show(SW_SHOWNORMAL);
-        waitUntil([] { return false; }, std::chrono::milliseconds(300));
+        // Shown, and nothing of the window or its photograph left to paint.
+        ASSERT_TRUE(waitUntil([&] {
+            return IsWindowVisible(form_->window()) && !GetUpdateRect(form_->window(), nullptr, FALSE) &&
+                   !GetUpdateRect(control("Picture1"), nullptr, FALSE);
+        }));
     }
 
     HWND control(std::string_view name) const {
@@ -122,7 +123,7 @@ TEST_F(Form1Test, ControlsUseSongTiOrAnInstalledFontThatDrawsTheirCaptions) {
             EXPECT_STREQ(asked.lfFaceName, L"宋体");
         }
         const RealisedFont realised = realise(font, widen(described.caption));
-        EXPECT_TRUE(realised.drawsAll) << "caption shows boxes in " << toUtf16(realised.face).size();
+        EXPECT_TRUE(realised.drawsAll) << "caption shows boxes in " << realised.face;
         if (described.ownFont) {
             EXPECT_EQ(asked.lfWeight, 700);
             EXPECT_EQ(asked.lfHeight, -19);  // 14.25 pt at 96 dpi
@@ -135,7 +136,8 @@ TEST_F(Form1Test, ControlsUseSongTiOrAnInstalledFontThatDrawsTheirCaptions) {
 }
 
 TEST_F(Form1Test, LabelsAreOpaqueCentredAndColoured) {
-    HDC dc = CreateCompatibleDC(nullptr);
+    const MemoryDc memory(nullptr);
+    HDC dc = memory.get();
     for (const ControlDescription& described : ui::form1Description()) {
         if (described.kind != ControlKind::Label) continue;
         SCOPED_TRACE(std::string(described.name));
@@ -148,7 +150,6 @@ TEST_F(Form1Test, LabelsAreOpaqueCentredAndColoured) {
         EXPECT_EQ(GetTextColor(dc), GetSysColor(title ? COLOR_INACTIVECAPTIONTEXT : COLOR_BTNTEXT));
         EXPECT_EQ(GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK, title ? SS_LEFT : SS_CENTER);
     }
-    DeleteDC(dc);
 }
 
 TEST_F(Form1Test, TextBoxesAreSingleLineWithoutALimitAndTheButtonIsNoDefault) {
