@@ -24,7 +24,8 @@ std::u16string typed(std::string_view ascii) { return {ascii.begin(), ascii.end(
 void BM_CalculateDischarge(benchmark::State& state) {
     core::Form1Fields f;
     for (std::size_t i = 0; i < core::kInputQuantities.size(); ++i)
-        f.*core::kInputQuantities[i].field = runtime::Variant::fromDouble(runtime::textToDouble(typed(kWorkedExample[i].text)));
+        f.*core::kInputQuantities[i].field =
+            runtime::Variant::fromDouble(runtime::textToDouble(typed(kWorkedExample[i].text)));
     for (auto _ : state) {
         core::CalculateDischarge(f);
         benchmark::DoNotOptimize(f.Q);
@@ -34,8 +35,7 @@ BENCHMARK(BM_CalculateDischarge);
 
 void BM_CalculateCommand(benchmark::State& state) {
     ui::testing::MemoryWindow window;
-    for (const testing::TypedInput& input : kWorkedExample)
-        window.box(input.box).text = typed(input.text);
+    for (const testing::TypedInput& input : kWorkedExample) window.box(input.box).text = typed(input.text);
     core::Form1Fields fields;
     for (auto _ : state) {
         ui::calculateCommand(window, fields);

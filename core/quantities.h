@@ -12,7 +12,7 @@ namespace veltrane::core {
 
 struct InputQuantity {
     std::string_view symbol;  // "H1": the window's symbol, and the header name in a table
-    runtime::Variant Form1Fields::* field;
+    runtime::Variant Form1Fields::*field;
     std::string_view name;  // Chinese name, e.g. "上游水深"
     std::string_view unit;  // "m", "" for a ratio, "10^-8 m/s" for k
 };

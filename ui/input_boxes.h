@@ -11,8 +11,8 @@ namespace veltrane::ui {
 
 // In kInputQuantities order: H1 .. k in Text1 .. Text9, the dam's length L in Text11.
 inline constexpr std::array<Box, core::kInputQuantities.size()> kInputBoxes{
-    Box::Text1, Box::Text2, Box::Text3, Box::Text4, Box::Text5, Box::Text6,
-    Box::Text7, Box::Text8, Box::Text9, Box::Text11};
+    Box::Text1, Box::Text2, Box::Text3, Box::Text4, Box::Text5,
+    Box::Text6, Box::Text7, Box::Text8, Box::Text9, Box::Text11};
 
 inline constexpr Box kDischargeBox = Box::Text10;
 

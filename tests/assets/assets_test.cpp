@@ -15,8 +15,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes read_asset(const std::string& name)
-{
+Bytes read_asset(const std::string& name) {
     std::ifstream file(std::string(VELTRANE_ASSETS_DIR) + "/" + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -32,22 +31,19 @@ protected:
     Bytes jpeg = read_asset("dam.jpg");
 
     // Offsets of the marker segments ahead of the scan, each at its 0xFF byte.
-    std::vector<std::size_t> segments_before_scan() const
-    {
+    std::vector<std::size_t> segments_before_scan() const {
         std::vector<std::size_t> found;
         std::size_t at = 2;
         while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
             found.push_back(at);
-            if (jpeg[at + 1] == 0xDA)
-                break;
+            if (jpeg[at + 1] == 0xDA) break;
             at += 2 + big16(jpeg, at + 2);
         }
         return found;
     }
 };
 
-TEST_F(DamPhotograph, OpensWithJfif101InDotsPerInchWithoutDensity)
-{
+TEST_F(DamPhotograph, OpensWithJfif101InDotsPerInchWithoutDensity) {
     ASSERT_GE(jpeg.size(), 20u);
     EXPECT_EQ(big16(jpeg, 0), 0xFFD8u);
     const Bytes app0(jpeg.begin() + 2, jpeg.begin() + 20);
@@ -55,14 +51,12 @@ TEST_F(DamPhotograph, OpensWithJfif101InDotsPerInchWithoutDensity)
     EXPECT_EQ(app0, expected);
 }
 
-TEST_F(DamPhotograph, IsOneBaselineFrameOfTheWindowsSizeWithColourAtHalfResolution)
-{
+TEST_F(DamPhotograph, IsOneBaselineFrameOfTheWindowsSizeWithColourAtHalfResolution) {
     std::vector<std::size_t> frames;
     for (std::size_t at : segments_before_scan()) {
         unsigned marker = jpeg[at + 1];
         bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame)
-            frames.push_back(at);
+        if (frame) frames.push_back(at);
     }
     ASSERT_EQ(frames.size(), 1u);
     const std::size_t sof = frames[0];
@@ -80,8 +74,7 @@ TEST_F(DamPhotograph, IsOneBaselineFrameOfTheWindowsSizeWithColourAtHalfResoluti
     EXPECT_EQ(jpeg[segments_before_scan().back() + 1], 0xDA) << "no scan follows the headers";
 }
 
-TEST_F(DamPhotograph, ClosesWithEndOfImage)
-{
+TEST_F(DamPhotograph, ClosesWithEndOfImage) {
     ASSERT_GE(jpeg.size(), 2u);
     EXPECT_EQ(big16(jpeg, jpeg.size() - 2), 0xFFD9u);
 }
@@ -113,8 +106,7 @@ protected:
     static constexpr std::size_t entry_at(std::size_t i) { return 6 + 16 * i; }
 };
 
-TEST_F(IconFile, DirectoryListsTheThreeImagesBackToBack)
-{
+TEST_F(IconFile, DirectoryListsTheThreeImagesBackToBack) {
     ASSERT_GE(ico.size(), entry_at(icon_group.size()));
     EXPECT_EQ(little16(ico, 0), 0u);
     EXPECT_EQ(little16(ico, 2), 1u) << "type: icon";
@@ -138,8 +130,7 @@ TEST_F(IconFile, DirectoryListsTheThreeImagesBackToBack)
     EXPECT_EQ(ico.size(), offset);
 }
 
-TEST_F(IconFile, EachImageIsAnUncompressedBitmapWithPaletteColourPlaneAndMask)
-{
+TEST_F(IconFile, EachImageIsAnUncompressedBitmapWithPaletteColourPlaneAndMask) {
     ASSERT_GE(ico.size(), entry_at(icon_group.size()));
     for (std::size_t i = 0; i < icon_group.size(); ++i) {
         SCOPED_TRACE("image " + std::to_string(i + 1));
@@ -166,4 +157,4 @@ TEST_F(IconFile, EachImageIsAnUncompressedBitmapWithPaletteColourPlaneAndMask)
     }
 }
 
-} // namespace
+}  // namespace

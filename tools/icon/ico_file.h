@@ -16,4 +16,4 @@ struct IconImage {
 // The complete .ico file: directory, then each image as an uncompressed bitmap with its mask.
 std::vector<std::uint8_t> encode_ico(const std::vector<IconImage>& images);
 
-} // namespace icon
+}  // namespace icon

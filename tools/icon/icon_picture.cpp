@@ -16,32 +16,26 @@ constexpr double menu_band = 0.07;
 
 // Distance below the window's top edge, in fractions of the side, or a negative value when the
 // point lies left, right or above the window.
-double depth_in_window(double x, double y)
-{
-    if (x < left_edge || x > right_edge)
-        return -1.0;
+double depth_in_window(double x, double y) {
+    if (x < left_edge || x > right_edge) return -1.0;
     double top = top_at_left + fall_across * (x - left_edge) / (right_edge - left_edge);
     return y - top;
 }
 
-bool inside(int size, int px, int py)
-{
-    if (px < 0 || py < 0 || px >= size || py >= size)
-        return false;
+bool inside(int size, int px, int py) {
+    if (px < 0 || py < 0 || px >= size || py >= size) return false;
     double depth = depth_in_window((px + 0.5) / size, (py + 0.5) / size);
     return depth >= 0.0 && depth <= height;
 }
 
-bool on_outline(int size, int px, int py)
-{
+bool on_outline(int size, int px, int py) {
     return !inside(size, px - 1, py) || !inside(size, px + 1, py) || !inside(size, px, py - 1) ||
            !inside(size, px, py + 1);
 }
 
-} // namespace
+}  // namespace
 
-Picture draw_window_picture(int size, bool monochrome)
-{
+Picture draw_window_picture(int size, bool monochrome) {
     Picture picture;
     picture.size = size;
     picture.ink.assign(static_cast<std::size_t>(size * size), Ink::Black);
@@ -73,4 +67,4 @@ Picture draw_window_picture(int size, bool monochrome)
     return picture;
 }
 
-} // namespace icon
+}  // namespace icon

@@ -17,8 +17,8 @@ enum class Ink : std::uint8_t {
 
 struct Picture {
     int size = 0;
-    std::vector<Ink> ink;          // row-major, top row first
-    std::vector<bool> transparent; // same layout: true where the desktop shows through
+    std::vector<Ink> ink;           // row-major, top row first
+    std::vector<bool> transparent;  // same layout: true where the desktop shows through
 
     Ink at(int x, int y) const { return ink[static_cast<std::size_t>(y * size + x)]; }
     bool clear(int x, int y) const { return transparent[static_cast<std::size_t>(y * size + x)]; }
@@ -27,4 +27,4 @@ struct Picture {
 // monochrome: only black and white, for the 2-colour image.
 Picture draw_window_picture(int size, bool monochrome);
 
-} // namespace icon
+}  // namespace icon

@@ -11,10 +11,9 @@ namespace {
 constexpr std::uint32_t cloud_stream = 223;
 const Vec3 haze_colour{0.60, 0.68, 0.78};
 
-} // namespace
+}  // namespace
 
-Vec3 sky_colour(Vec3 direction)
-{
+Vec3 sky_colour(Vec3 direction) {
     double elevation = std::max(direction.y, 0.0);
     Vec3 horizon{0.82, 0.86, 0.90};
     Vec3 zenith{0.50, 0.64, 0.86};
@@ -30,12 +29,11 @@ Vec3 sky_colour(Vec3 direction)
     return colour + Vec3{0.10, 0.08, 0.05} * std::pow(toward, 8.0);
 }
 
-Vec3 through_air(Vec3 colour, Vec3 origin, Vec3 direction, double distance)
-{
+Vec3 through_air(Vec3 colour, Vec3 origin, Vec3 direction, double distance) {
     double mean_height = origin.y + 0.5 * direction.y * distance;
     double density = 0.00018 * std::exp(-std::max(mean_height, 0.0) / 1400.0);
     double veil = 1.0 - std::exp(-distance * density);
     return mix(colour, haze_colour, veil);
 }
 
-} // namespace photo
+}  // namespace photo

@@ -11,4 +11,4 @@ Vec3 sky_colour(Vec3 direction);
 // colour of the sky near the horizon, less so up high where the air is thinner.
 Vec3 through_air(Vec3 colour, Vec3 origin, Vec3 direction, double distance);
 
-} // namespace photo
+}  // namespace photo

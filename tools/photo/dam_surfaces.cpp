@@ -18,16 +18,15 @@ double gravel_grit(Vec3 p, double footprint) { return fbm(p.x, p.z, 1.5, 4, foot
 // Blasted rock dumped and rolled in layers: angular stones of a metre or so standing proud of
 // one another by different amounts, with the odd boulder among them.
 struct Stones {
-    double height = 0;      // metres above the face's mean plane
-    std::uint32_t stone = 0; // the stone on top here
-    double crack = 1;       // 0 in the voids between stones
+    double height = 0;        // metres above the face's mean plane
+    std::uint32_t stone = 0;  // the stone on top here
+    double crack = 1;         // 0 in the voids between stones
 };
 
 constexpr double stone_size = 1.3;
 constexpr double boulder_size = 3.4;
 
-Stones stones_at(double u, double v)
-{
+Stones stones_at(double u, double v) {
     double warp = 0.3 * value_noise(u / 2.5, v / 2.5, stone_stream + 5);
     Cell stone = cellular(u / stone_size + warp, v / stone_size - warp, stone_stream);
     double edge = stone.second - stone.nearest;
@@ -36,18 +35,16 @@ Stones stones_at(double u, double v)
     Cell boulder = cellular(u / boulder_size, v / boulder_size, boulder_stream);
     if (boulder.nearest < 0.34 && id_fraction(boulder.id, 2) > 0.6) {
         double rise = boulder_size * (0.25 + 0.7 * std::sqrt(0.34 * 0.34 - boulder.nearest * boulder.nearest));
-        if (rise > top.height)
-            top = {rise, boulder.id, 1.0};
+        if (rise > top.height) top = {rise, boulder.id, 1.0};
     }
     return top;
 }
 
-} // namespace
+}  // namespace
 
 // The face: stones as above, streaks that rain has washed down the slope, patches from
 // different parts of the quarry and a few weeds rooted in the voids.
-Material rock_fill_material(Vec3 p, Vec3 n, double footprint)
-{
+Material rock_fill_material(Vec3 p, Vec3 n, double footprint) {
     // Distances along the face, and the direction straight up it, for slopes of 1 : 1.6.
     double along_slope = p.z * 1.18;
     Projection plane{p.x, along_slope, {1, 0, 0}, normalize(Vec3{0, dam::face_rise, dam::face_run})};
@@ -62,8 +59,8 @@ Material rock_fill_material(Vec3 p, Vec3 n, double footprint)
     Vec3 albedo = mix(mean_colour, stone_colour, fine);
     Relief relief{n, 0.6};
     if (fine > 0) {
-        Relief stones = shade_relief(plane, n, [](double u, double v) { return stones_at(u, v).height; }, 0.06,
-                                     1.2 * stone_size);
+        Relief stones = shade_relief(
+            plane, n, [](double u, double v) { return stones_at(u, v).height; }, 0.06, 1.2 * stone_size);
         relief = {normalize(mix(n, stones.normal, fine)), mix(0.6, stones.sun_share, fine)};
     }
 
@@ -81,29 +78,24 @@ Material rock_fill_material(Vec3 p, Vec3 n, double footprint)
 
 // A level access road along the face: packed gravel, a lighter kerb on the open edge and a
 // dark drainage ditch against the slope above.
-Material berm_material(Vec3 p, Vec3 n, double footprint)
-{
+Material berm_material(Vec3 p, Vec3 n, double footprint) {
     // 0 at the open edge, the berm's width at the foot of the slope above
     double across = p.z - std::floor(p.z / dam::bay) * dam::bay - dam::face_run;
     Vec3 albedo = Vec3{0.25, 0.235, 0.21} * (0.9 + 0.2 * gravel_grit(p, footprint));
     double tracks = std::abs(std::abs(across - 2.6) - 0.9) < 0.25 ? 0.85 : 1.0;
     albedo *= mix(1.0, tracks, detail(0.5, footprint));
-    if (across < 0.35)
-        albedo = Vec3{0.30, 0.29, 0.27} * (0.85 + 0.3 * gravel_grit(p, footprint));
-    if (across > dam::berm_width - 0.7)
-        albedo = Vec3{0.07, 0.07, 0.065};
+    if (across < 0.35) albedo = Vec3{0.30, 0.29, 0.27} * (0.85 + 0.3 * gravel_grit(p, footprint));
+    if (across > dam::berm_width - 0.7) albedo = Vec3{0.07, 0.07, 0.065};
     return {albedo, n, 1.0};
 }
 
-Material concrete_material(Vec3 p, Vec3 n, double footprint, double brightness)
-{
+Material concrete_material(Vec3 p, Vec3 n, double footprint, double brightness) {
     double stain = fbm(p.x, p.y + p.z, 6.0, 5, footprint, stain_stream + 1);
     return {Vec3{0.50, 0.49, 0.46} * (brightness * (0.88 + 0.14 * stain)), n, 1.0};
 }
 
 // Steps of 0.3 m: each tread lit from above, each riser in its shade, a low wall either side.
-Material stairway_material(Vec3 p, Vec3 n, double footprint)
-{
+Material stairway_material(Vec3 p, Vec3 n, double footprint) {
     const double riser = 0.3;
     double in_step = p.y / riser - std::floor(p.y / riser);
     double steps = mix(0.8, in_step < 0.5 ? 1.0 : 0.6, detail(riser, footprint));
@@ -111,10 +103,9 @@ Material stairway_material(Vec3 p, Vec3 n, double footprint)
     return concrete_material(p, n, footprint, wall ? 0.6 : 0.5 * steps);
 }
 
-Material asphalt_material(Vec3 point, Vec3 normal, double footprint)
-{
+Material asphalt_material(Vec3 point, Vec3 normal, double footprint) {
     double wear = fbm(point.x, point.z, 2.0, 3, footprint, gravel_stream + 3);
     return {Vec3{0.085, 0.085, 0.082} * (0.9 + 0.2 * wear), normal, 1.0};
 }
 
-} // namespace photo
+}  // namespace photo

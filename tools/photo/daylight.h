@@ -11,4 +11,4 @@ inline const Vec3 toward_sun = normalize(Vec3{-0.78, 0.52, -0.22});
 inline const Vec3 sun_light{2.9, 2.72, 2.45};
 inline const Vec3 sky_light{0.50, 0.60, 0.78};
 
-} // namespace photo
+}  // namespace photo

@@ -14,15 +14,14 @@ constexpr std::uint32_t soil_stream = 173;
 
 // The forest roof: crowns a few metres across, packed close, each a dome of its own height.
 struct Canopy {
-    double height = 0;     // metres above the forest floor
-    std::uint32_t tree = 0; // the tree whose crown is on top here
-    bool crown = false;     // false in the gaps, where the floor shows
+    double height = 0;       // metres above the forest floor
+    std::uint32_t tree = 0;  // the tree whose crown is on top here
+    bool crown = false;      // false in the gaps, where the floor shows
 };
 
 constexpr double tree_spacing = 3.4;
 
-Canopy canopy_at(double u, double v)
-{
+Canopy canopy_at(double u, double v) {
     double cu = u / tree_spacing, cv = v / tree_spacing;
     auto iu = static_cast<std::int32_t>(std::floor(cu)), iv = static_cast<std::int32_t>(std::floor(cv));
     Canopy top;
@@ -33,12 +32,10 @@ Canopy canopy_at(double u, double v)
             double ov = (cv - (tv + 0.15 + 0.7 * unit_hash(tu, tv, crown_stream + 1))) * tree_spacing;
             double radius = tree_spacing * (0.45 + 0.35 * unit_hash(tu, tv, crown_stream + 2));
             double reach2 = radius * radius - ou * ou - ov * ov;
-            if (reach2 <= 0)
-                continue;
+            if (reach2 <= 0) continue;
             double trunk = tree_spacing * (0.9 + 0.9 * unit_hash(tu, tv, crown_stream + 3));
             double h = trunk + 0.8 * std::sqrt(reach2);
-            if (h > top.height)
-                top = {h, hash(tu, tv, crown_stream + 4), true};
+            if (h > top.height) top = {h, hash(tu, tv, crown_stream + 4), true};
         }
     }
     return top;
@@ -46,8 +43,7 @@ Canopy canopy_at(double u, double v)
 
 // Forest: darker stands of conifers and lighter broadleaf patches; crowns lit on their sunny
 // side and shading their neighbours, leafy clumps within each crown, dark floor in the gaps.
-Material forest(Vec3 p, Vec3 n, double footprint)
-{
+Material forest(Vec3 p, Vec3 n, double footprint) {
     Projection plane = project(p, n);
     double fine = detail(tree_spacing, footprint);
     double leafy = detail(1.2, footprint);
@@ -60,19 +56,16 @@ Material forest(Vec3 p, Vec3 n, double footprint)
     double stand = fbm(p.x, p.z, 260.0, 4, footprint, stand_stream);
     double conifer = smoothstep(-0.25, 0.3, stand);
     Vec3 mean_colour = mix(Vec3{0.050, 0.085, 0.027}, Vec3{0.031, 0.056, 0.029}, conifer);
-    if (fine <= 0)
-        return {mean_colour, n, 0.7, 0.55};
+    if (fine <= 0) return {mean_colour, n, 0.7, 0.55};
 
     Canopy here = canopy_at(plane.u, plane.v);
     double pick = id_fraction(here.tree, 0);
     Vec3 broadleaf = mix(Vec3{0.050, 0.090, 0.026}, Vec3{0.105, 0.150, 0.045}, pick);
     Vec3 fir = mix(Vec3{0.024, 0.048, 0.026}, Vec3{0.045, 0.078, 0.036}, pick);
     Vec3 colour = mix(broadleaf, fir, conifer * (0.5 + 0.5 * id_fraction(here.tree, 1)));
-    if (id_fraction(here.tree, 2) > 0.97)
-        colour = Vec3{0.12, 0.125, 0.06}; // the odd dry or flowering tree
+    if (id_fraction(here.tree, 2) > 0.97) colour = Vec3{0.12, 0.125, 0.06};  // the odd dry or flowering tree
     colour *= 1.0 + 0.3 * leafy * leaves(plane.u, plane.v);
-    if (!here.crown)
-        colour = Vec3{0.030, 0.040, 0.020};
+    if (!here.crown) colour = Vec3{0.030, 0.040, 0.020};
 
     Relief relief = shade_relief(plane, n, roof, 0.25, 2.5 * tree_spacing);
     double open = here.crown ? 1.0 : 0.45;
@@ -81,8 +74,7 @@ Material forest(Vec3 p, Vec3 n, double footprint)
 }
 
 // Rock blasted back for the abutments: blocky, fresher and paler than the weathered outcrops.
-Material cut_rock(Vec3 p, Vec3 n, double footprint)
-{
+Material cut_rock(Vec3 p, Vec3 n, double footprint) {
     Projection plane = project(p, n);
     Cell block = cellular(plane.u / 2.2, plane.v / 1.4, outcrop_stream + 3);
     double fine = detail(2.2, footprint);
@@ -94,8 +86,7 @@ Material cut_rock(Vec3 p, Vec3 n, double footprint)
             mix(0.8, mix(0.3, 1.0, gap), fine)};
 }
 
-Material outcrop(Vec3 p, Vec3 n, double footprint)
-{
+Material outcrop(Vec3 p, Vec3 n, double footprint) {
     Projection plane = project(p, n);
     double strata = fbm(plane.u * 0.4, plane.v * 2.5, 6.0, 5, footprint, outcrop_stream);
     Vec3 albedo = Vec3{0.20, 0.19, 0.175} * (0.8 + 0.35 * strata);
@@ -106,8 +97,7 @@ Material outcrop(Vec3 p, Vec3 n, double footprint)
 
 // The bare band that the reservoir's rise and fall leave along its shore: wet-dark soil low
 // down, paler and stonier above.
-Material shore(Vec3 p, Vec3 n, double footprint, double above_water)
-{
+Material shore(Vec3 p, Vec3 n, double footprint, double above_water) {
     double soil = fbm(p.x, p.z, 3.0, 5, footprint, soil_stream);
     Vec3 dry{0.33, 0.28, 0.21};
     Vec3 wet{0.16, 0.13, 0.10};
@@ -115,10 +105,9 @@ Material shore(Vec3 p, Vec3 n, double footprint, double above_water)
     return {albedo, n, 0.95};
 }
 
-} // namespace
+}  // namespace
 
-Material hillside_material(Vec3 p, Vec3 n, double footprint)
-{
+Material hillside_material(Vec3 p, Vec3 n, double footprint) {
     double variation = fbm(p.x, p.z, 45.0, 4, footprint, outcrop_stream + 7);
     double above_water = p.y - water_level(p.z);
     double shore_top = (p.z > dam::crest_toe_z ? 6.0 : 2.5) + 2.0 * variation;
@@ -141,9 +130,8 @@ Material hillside_material(Vec3 p, Vec3 n, double footprint)
         cut.albedo = mix(cut.albedo, Vec3{0.09, 0.10, 0.045}, 0.5 * smoothstep(0.0, 0.5, variation));
         ground = blend(ground, cut, cleared);
     }
-    if (rockiness > 0)
-        ground = blend(ground, outcrop(p, n, footprint), rockiness);
+    if (rockiness > 0) ground = blend(ground, outcrop(p, n, footprint), rockiness);
     return ground;
 }
 
-} // namespace photo
+}  // namespace photo

@@ -6,11 +6,9 @@
 
 namespace photo {
 
-bool write_jpeg(const Image& image, const std::string& path, int quality)
-{
+bool write_jpeg(const Image& image, const std::string& path, int quality) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
+    if (file == nullptr) return false;
 
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -54,4 +52,4 @@ bool write_jpeg(const Image& image, const std::string& path, int quality)
     return std::fclose(file) == 0;
 }
 
-} // namespace photo
+}  // namespace photo

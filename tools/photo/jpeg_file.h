@@ -11,4 +11,4 @@ namespace photo {
 // Returns false when the file cannot be opened.
 bool write_jpeg(const Image& image, const std::string& path, int quality);
 
-} // namespace photo
+}  // namespace photo

@@ -15,10 +15,9 @@ constexpr int samples_per_side = 2;
 // size: coarse enough to show the usual faint blocking, fine enough to keep the stones.
 constexpr int quality = 68;
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: " << argv[0] << " OUTPUT.jpg\n";
         return 2;

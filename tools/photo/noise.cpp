@@ -7,8 +7,7 @@
 namespace photo {
 namespace {
 
-std::uint32_t mix32(std::uint32_t v)
-{
+std::uint32_t mix32(std::uint32_t v) {
     v ^= v >> 16;
     v *= 0x7feb352dU;
     v ^= v >> 15;
@@ -23,20 +22,17 @@ std::int32_t lattice(double v) { return static_cast<std::int32_t>(std::floor(v))
 
 // Weight of an octave of the given wavelength seen through a pixel of the given footprint:
 // one while the octave spans several pixels, zero once a pixel holds a whole wave.
-double octave_visibility(double wavelength, double footprint)
-{
+double octave_visibility(double wavelength, double footprint) {
     return 1.0 - smoothstep(0.5, 1.0, footprint / wavelength);
 }
 
 template <typename Shape>
 double fractal(double x, double z, double wavelength, int octaves, double footprint, std::uint32_t stream,
-               Shape shape)
-{
+               Shape shape) {
     double sum = 0, amplitude = 1;
     for (int octave = 0; octave < octaves; ++octave) {
         double weight = octave_visibility(wavelength, footprint);
-        if (weight <= 0)
-            break;
+        if (weight <= 0) break;
         auto octave_stream = stream + static_cast<std::uint32_t>(octave);
         sum += amplitude * weight * shape(value_noise(x / wavelength, z / wavelength, octave_stream));
         // A small rotation between octaves hides the lattice's grain.
@@ -51,21 +47,18 @@ double fractal(double x, double z, double wavelength, int octaves, double footpr
     return sum / all_octaves;
 }
 
-} // namespace
+}  // namespace
 
-std::uint32_t hash(std::int32_t ix, std::int32_t iz, std::uint32_t stream)
-{
+std::uint32_t hash(std::int32_t ix, std::int32_t iz, std::uint32_t stream) {
     auto ux = static_cast<std::uint32_t>(ix), uz = static_cast<std::uint32_t>(iz);
     return mix32(ux * 0x8da6b343U ^ mix32(uz * 0xd8163841U ^ mix32(stream * 0xcb1ab31fU + 0x9e3779b9U)));
 }
 
-double unit_hash(std::int32_t ix, std::int32_t iz, std::uint32_t stream)
-{
+double unit_hash(std::int32_t ix, std::int32_t iz, std::uint32_t stream) {
     return (hash(ix, iz, stream) >> 8) * (1.0 / 16777216.0);
 }
 
-double value_noise(double x, double z, std::uint32_t stream)
-{
+double value_noise(double x, double z, std::uint32_t stream) {
     std::int32_t ix = lattice(x), iz = lattice(z);
     double fx = fade(x - ix), fz = fade(z - iz);
     double v00 = unit_hash(ix, iz, stream), v10 = unit_hash(ix + 1, iz, stream);
@@ -73,21 +66,18 @@ double value_noise(double x, double z, std::uint32_t stream)
     return 2.0 * mix(mix(v00, v10, fx), mix(v01, v11, fx), fz) - 1.0;
 }
 
-double fbm(double x, double z, double wavelength, int octaves, double footprint, std::uint32_t stream)
-{
+double fbm(double x, double z, double wavelength, int octaves, double footprint, std::uint32_t stream) {
     return fractal(x, z, wavelength, octaves, footprint, stream, [](double n) { return n; });
 }
 
-double ridged_fbm(double x, double z, double wavelength, int octaves, double footprint, std::uint32_t stream)
-{
+double ridged_fbm(double x, double z, double wavelength, int octaves, double footprint, std::uint32_t stream) {
     return fractal(x, z, wavelength, octaves, footprint, stream, [](double n) {
         double crest = 1.0 - std::abs(n);
         return crest * crest;
     });
 }
 
-Cell cellular(double x, double z, std::uint32_t stream)
-{
+Cell cellular(double x, double z, std::uint32_t stream) {
     std::int32_t ix = lattice(x), iz = lattice(z);
     Cell cell;
     cell.nearest = cell.second = 1e9;
@@ -112,4 +102,4 @@ Cell cellular(double x, double z, std::uint32_t stream)
     return cell;
 }
 
-} // namespace photo
+}  // namespace photo

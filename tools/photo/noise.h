@@ -26,13 +26,13 @@ double ridged_fbm(double x, double z, double wavelength, int octaves, double foo
 // Nearest and second-nearest jittered feature points around (x, z), unit cells: the pattern of
 // stones in rock fill and of tree crowns in a forest.
 struct Cell {
-    double nearest = 0;       // distance to the nearest feature point
-    double second = 0;        // distance to the second nearest
-    double offset_x = 0;      // from the nearest feature point to (x, z)
+    double nearest = 0;   // distance to the nearest feature point
+    double second = 0;    // distance to the second nearest
+    double offset_x = 0;  // from the nearest feature point to (x, z)
     double offset_z = 0;
-    std::uint32_t id = 0;     // identity of the nearest point's cell
+    std::uint32_t id = 0;  // identity of the nearest point's cell
 };
 
 Cell cellular(double x, double z, std::uint32_t stream);
 
-} // namespace photo
+}  // namespace photo

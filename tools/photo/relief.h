@@ -27,14 +27,13 @@ Vec3 tilt(Vec3 normal, Vec3 along_u, Vec3 along_v, double du, double dv);
 
 struct Relief {
     Vec3 normal;
-    double sun_share = 1; // 0 where a neighbouring bump hides the sun
+    double sun_share = 1;  // 0 where a neighbouring bump hides the sun
 };
 
 // height(u, v): metres above the surface. step: distance for the slope estimate; reach: how
 // far towards the sun a neighbour can cast its shadow.
 template <typename Height>
-Relief shade_relief(const Projection& plane, Vec3 normal, Height height, double step, double reach)
-{
+Relief shade_relief(const Projection& plane, Vec3 normal, Height height, double step, double reach) {
     double here = height(plane.u, plane.v);
     double slope_u = (height(plane.u + step, plane.v) - here) / step;
     double slope_v = (height(plane.u, plane.v + step) - here) / step;
@@ -43,8 +42,7 @@ Relief shade_relief(const Projection& plane, Vec3 normal, Height height, double 
     double sun_u = dot(toward_sun, plane.along_u), sun_v = dot(toward_sun, plane.along_v);
     double sun_up = dot(toward_sun, normal);
     double across = std::sqrt(sun_u * sun_u + sun_v * sun_v);
-    if (sun_up <= 0 || across < 1e-6)
-        return relief;
+    if (sun_up <= 0 || across < 1e-6) return relief;
     double climb = sun_up / across;
     double hidden = 0;
     for (double fraction : {0.2, 0.45, 0.7, 1.0}) {
@@ -56,4 +54,4 @@ Relief shade_relief(const Projection& plane, Vec3 normal, Height height, double 
     return relief;
 }
 
-} // namespace photo
+}  // namespace photo

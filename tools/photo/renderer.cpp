@@ -22,10 +22,9 @@ constexpr std::uint32_t grain_stream = 227;
 struct Camera {
     Vec3 position{-20.0, 178.0, -250.0};
     Vec3 forward, right, up;
-    double half_height; // tangent of half the vertical field of view
+    double half_height;  // tangent of half the vertical field of view
 
-    Camera()
-    {
+    Camera() {
         Vec3 target{-8.0, 100.0, 200.0};
         forward = normalize(target - position);
         right = normalize(cross({0, 1, 0}, forward));
@@ -34,14 +33,12 @@ struct Camera {
     }
 
     // sx, sy in [-1, 1] across and up the frame.
-    Vec3 ray(double sx, double sy, double aspect) const
-    {
+    Vec3 ray(double sx, double sy, double aspect) const {
         return normalize(forward + right * (sx * half_height * aspect) + up * (sy * half_height));
     }
 };
 
-Vec3 lit_surface(Vec3 point, double footprint)
-{
+Vec3 lit_surface(Vec3 point, double footprint) {
     Vec3 macro = terrain_normal(point.x, point.z, footprint);
     Material m = material_at(surface_at(point.x, point.z, footprint), point, macro, footprint);
     double direct = std::max(dot(m.normal, toward_sun), 0.0);
@@ -56,8 +53,7 @@ Vec3 lit_surface(Vec3 point, double footprint)
 
 // The reservoir: wind ripples, the mountains mirrored in it, and where one looks steeply down,
 // the dark green of deep water.
-Vec3 water_surface(Vec3 point, Vec3 direction, double distance, double pixel_angle)
-{
+Vec3 water_surface(Vec3 point, Vec3 direction, double distance, double pixel_angle) {
     double footprint = distance * pixel_angle;
     auto ripple = [&](double x, double z) {
         // Longer across the valley than along it: the wind blows down the valley.
@@ -86,27 +82,23 @@ Vec3 water_surface(Vec3 point, Vec3 direction, double distance, double pixel_ang
     return mix(body, mirrored, std::max(fresnel, 0.06));
 }
 
-Vec3 radiance(const Camera& camera, Vec3 direction, double pixel_angle)
-{
+Vec3 radiance(const Camera& camera, Vec3 direction, double pixel_angle) {
     Hit hit = trace(camera.position, direction, pixel_angle, 5.0);
-    if (!hit.found)
-        return sky_colour(direction);
+    if (!hit.found) return sky_colour(direction);
     Vec3 colour = hit.water ? water_surface(hit.point, direction, hit.distance, pixel_angle)
                             : lit_surface(hit.point, hit.distance * pixel_angle);
     return through_air(colour, camera.position, direction, hit.distance);
 }
 
 // Filmic shoulder and toe, then the sRGB transfer curve.
-double film_curve(double x)
-{
+double film_curve(double x) {
     double mapped = clamp01((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14));
     return mapped <= 0.0031308 ? 12.92 * mapped : 1.055 * std::pow(mapped, 1.0 / 2.4) - 0.055;
 }
 
-} // namespace
+}  // namespace
 
-Image render_dam_photograph(int width, int height, int samples_per_side)
-{
+Image render_dam_photograph(int width, int height, int samples_per_side) {
     const Camera camera;
     const double aspect = static_cast<double>(width) / height;
     const double pixel_angle = 2.0 * camera.half_height / (height * samples_per_side);
@@ -141,13 +133,11 @@ Image render_dam_photograph(int width, int height, int samples_per_side)
     for (int first = 0; first < workers; ++first) {
         threads.emplace_back([&, first] {
             for (int y = first; y < height; y += workers)
-                for (int x = 0; x < width; ++x)
-                    develop(x, y);
+                for (int x = 0; x < width; ++x) develop(x, y);
         });
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
     return image;
 }
 
-} // namespace photo
+}  // namespace photo

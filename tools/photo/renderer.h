@@ -15,4 +15,4 @@ struct Image {
 // samples_per_side: anti-aliasing samples along each side of a pixel.
 Image render_dam_photograph(int width, int height, int samples_per_side);
 
-} // namespace photo
+}  // namespace photo

@@ -2,8 +2,7 @@
 
 namespace photo {
 
-Material material_at(Surface surface, Vec3 point, Vec3 normal, double footprint)
-{
+Material material_at(Surface surface, Vec3 point, Vec3 normal, double footprint) {
     switch (surface) {
     case Surface::Hillside:
         break;
@@ -25,10 +24,9 @@ Material material_at(Surface surface, Vec3 point, Vec3 normal, double footprint)
 
 double id_fraction(std::uint32_t id, int which) { return ((id >> (which * 8)) & 0xFF) / 255.0; }
 
-Material blend(const Material& a, const Material& b, double t)
-{
+Material blend(const Material& a, const Material& b, double t) {
     return {mix(a.albedo, b.albedo, t), normalize(mix(a.normal, b.normal, t)), mix(a.occlusion, b.occlusion, t),
             mix(a.sun_share, b.sun_share, t)};
 }
 
-} // namespace photo
+}  // namespace photo

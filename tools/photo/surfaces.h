@@ -10,10 +10,10 @@
 namespace photo {
 
 struct Material {
-    Vec3 albedo;          // linear RGB
-    Vec3 normal;          // shading normal, relief included
-    double occlusion = 1; // how much of the sky the relief leaves open, 0..1
-    double sun_share = 1; // how much of the sunlight the relief lets through, 0..1
+    Vec3 albedo;           // linear RGB
+    Vec3 normal;           // shading normal, relief included
+    double occlusion = 1;  // how much of the sky the relief leaves open, 0..1
+    double sun_share = 1;  // how much of the sunlight the relief lets through, 0..1
 };
 
 // point: where the view ray meets the ground; normal: the terrain's own normal there;
@@ -33,4 +33,4 @@ Material concrete_material(Vec3 point, Vec3 normal, double footprint, double bri
 double id_fraction(std::uint32_t id, int which);
 Material blend(const Material& a, const Material& b, double t);
 
-} // namespace photo
+}  // namespace photo

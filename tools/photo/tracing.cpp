@@ -11,22 +11,19 @@ namespace {
 constexpr double far_limit = 9000.0;
 constexpr double above_all_peaks = 1400.0;
 
-double ground_or_water(double x, double z, double footprint)
-{
+double ground_or_water(double x, double z, double footprint) {
     return std::max(terrain_height(x, z, footprint), water_level(z));
 }
 
-} // namespace
+}  // namespace
 
 // Walks the ray over the height field in steps that the gap below it allows, then closes in on
 // the crossing by halving.
-Hit trace(Vec3 origin, Vec3 direction, double pixel_angle, double start)
-{
+Hit trace(Vec3 origin, Vec3 direction, double pixel_angle, double start) {
     double t = start, previous = start;
     for (int step = 0; step < 600 && t < far_limit; ++step) {
         Vec3 p = origin + direction * t;
-        if (p.y > above_all_peaks && direction.y > 0)
-            break;
+        if (p.y > above_all_peaks && direction.y > 0) break;
         double footprint = std::max(t * pixel_angle, 0.5);
         double gap = p.y - ground_or_water(p.x, p.z, footprint);
         if (gap < 0) {
@@ -58,33 +55,28 @@ Hit trace(Vec3 origin, Vec3 direction, double pixel_angle, double start)
     return {};
 }
 
-double sun_visibility(Vec3 point)
-{
+double sun_visibility(Vec3 point) {
     double visible = 1.0, t = 1.5;
     for (int step = 0; step < 90 && t < 4000.0; ++step) {
         Vec3 p = point + toward_sun * t;
-        if (p.y > above_all_peaks)
-            break;
+        if (p.y > above_all_peaks) break;
         double gap = p.y - terrain_height(p.x, p.z, std::max(2.0, t * 0.01));
         // A ridge that nearly grazes the line to the sun hides part of its disc.
         visible = std::min(visible, 14.0 * gap / t);
-        if (visible < 0)
-            return 0.0;
+        if (visible < 0) return 0.0;
         t += std::max(gap * 0.5, 0.6 + t * 0.03);
     }
     return smoothstep(0.0, 1.0, visible);
 }
 
-Vec3 terrain_normal(double x, double z, double footprint)
-{
+Vec3 terrain_normal(double x, double z, double footprint) {
     double e = std::max(0.25, footprint);
     double hx = terrain_height(x + e, z, footprint) - terrain_height(x - e, z, footprint);
     double hz = terrain_height(x, z + e, footprint) - terrain_height(x, z - e, footprint);
     return normalize({-hx, 2.0 * e, -hz});
 }
 
-double sky_openness(Vec3 p, double footprint)
-{
+double sky_openness(Vec3 p, double footprint) {
     double closed = 0;
     int samples = 0;
     for (double radius : {12.0, 45.0}) {
@@ -98,4 +90,4 @@ double sky_openness(Vec3 p, double footprint)
     return 1.0 - 0.55 * closed / samples;
 }
 
-} // namespace photo
+}  // namespace photo

@@ -6,7 +6,7 @@
 namespace photo {
 
 struct Hit {
-    bool found = false; // false when the ray leaves for the sky
+    bool found = false;  // false when the ray leaves for the sky
     bool water = false;
     double distance = 0;
     Vec3 point;
@@ -25,4 +25,4 @@ Vec3 terrain_normal(double x, double z, double footprint);
 // less light from it than ridges.
 double sky_openness(Vec3 point, double footprint);
 
-} // namespace photo
+}  // namespace photo

@@ -24,10 +24,7 @@ inline double length(Vec3 v) { return std::sqrt(dot(v, v)); }
 
 inline Vec3 normalize(Vec3 v) { return v * (1.0 / length(v)); }
 
-constexpr Vec3 cross(Vec3 a, Vec3 b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+constexpr Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
 constexpr Vec3 mix(Vec3 a, Vec3 b, double t) { return a + (b - a) * t; }
 
@@ -35,10 +32,9 @@ constexpr double mix(double a, double b, double t) { return a + (b - a) * t; }
 
 inline double clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
 
-inline double smoothstep(double edge0, double edge1, double t)
-{
+inline double smoothstep(double edge0, double edge1, double t) {
     double u = clamp01((t - edge0) / (edge1 - edge0));
     return u * u * (3.0 - 2.0 * u);
 }
 
-} // namespace photo
+}  // namespace photo

@@ -10,8 +10,8 @@
 #include "qt/application.h"
 #include "qt/form1.h"
 #include "qt/text.h"
-#include "ui/window_description.h"
 #include "tests/support/worked_example.h"
+#include "ui/window_description.h"
 
 namespace {
 
