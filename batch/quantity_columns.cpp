@@ -22,7 +22,8 @@ std::string_view trimmed(std::string_view name) {
 
 std::string quantitySymbols() {
     std::string symbols;
-    for (const core::InputQuantity& quantity : core::kInputQuantities) (symbols += symbols.empty() ? "" : " ") += quantity.symbol;
+    for (const core::InputQuantity& quantity : core::kInputQuantities)
+        (symbols += symbols.empty() ? "" : " ") += quantity.symbol;
     return symbols;
 }
 

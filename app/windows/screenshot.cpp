@@ -100,7 +100,8 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     for (const auto& [box, text] : veltrane::testing::kWorkedExample)
-        SendMessageW(controlOf(form, veltrane::ui::boxName(box)), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(veltrane::win32::widen(text).c_str()));
+        SendMessageW(controlOf(form, veltrane::ui::boxName(box)), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(veltrane::win32::widen(text).c_str()));
     SendMessageW(controlOf(form, "Command1"), BM_CLICK, 0, 0);
     Sleep(1500);  // until the window has painted what the click wrote
 

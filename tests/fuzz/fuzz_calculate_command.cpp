@@ -39,10 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (window.text(ui::kDischargeBox) != runtime::currencyToText(fields.Q)) std::abort();
+    // Each input box shows the number its field holds; the length box what was typed.
     for (std::size_t i = 0; i < core::kInputQuantities.size(); ++i) {
         const std::u16string& shown = window.text(ui::kInputBoxes[i]);
-        if (ui::kInputBoxes[i] == ui::kKeptAsTyped ? shown != texts[i]
-                                                   : runtime::textToDouble(shown) != (fields.*core::kInputQuantities[i].field).toDouble())
+        const double field = (fields.*core::kInputQuantities[i].field).toDouble();
+        if (ui::kInputBoxes[i] == ui::kKeptAsTyped ? shown != texts[i] : runtime::textToDouble(shown) != field)
             std::abort();
     }
     return 0;
