@@ -37,9 +37,9 @@ constexpr std::array<ControlDescription, kControlCount + 1> kForm1{{
     {19, "Label5",   K::Label,            1,   960, 4200,   975,  375, "下游坝坡m2",                           18, nullptr, {}, C},
     // The title: its own font and colour, and no alignment setting of its own.
     {20, "Label11",  K::Label,            1,  2640,  360,  4935,  375, "堆石棱体排水土石坝Veltrane程序 ",       12, &kTitleFont, kInactiveCaptionText},
-    {21, "Label9",   K::Label,            1,  3840, 5640,  2055,  495, "渗流量 Q 10^(-8)m^3/(s.m)",            11, nullptr, {}, C},
+    {21, "Label9",   K::Label,            1,  3840, 5640,  2055,  495, "渗流量 Q 10^(-8)m^3/s",                11, nullptr, {}, C},
     {22, "Label10",  K::Label,            1,  5280, 3600,  1335,  375, "k*10^(-8) m/s",                         8, nullptr, {}, C},
-    {23, "Label8",   K::Label,            1,  5280, 2880,  1335,  375, "堆石棱体顶宽b",                         3, nullptr, {}, C},
+    {23, "Label8",   K::Label,            1,  5280, 2880,  1335,  375, "坝顶宽度b",                             3, nullptr, {}, C},
     {24, "Label7",   K::Label,            1,  5280, 2160,  1335,  375, "堆石棱体排水体上游坡度m",               2, nullptr, {}, C},
     {25, "Label6",   K::Label,            1,  5280, 1560,  1335,  375, "堆石棱体排水高h",                       1, nullptr, {}, C},
 }};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch/files.h"
+#include "batch/quantity_columns.h"
 #include "tests/batch/memory_streams.h"
 
 namespace veltrane::batch {
@@ -152,6 +153,26 @@ TEST_F(Program, AnswersHelpAndVersion) {
     EXPECT_EQ(run({"--help"}), kAllRowsComputed);
     for (const char* part : {"用法：veltrane-batch", "-o, --output OUTPUT", "--tsv", "--threads N", "退出状态"})
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
+}
+
+// Every column the program reads or adds has a line of its own saying what it holds; the two
+// that are easy to misread say it plainly: b is the dam's crest width, and Q is the whole
+// dam's discharge, already multiplied by L.
+TEST_F(Program, HelpSaysWhatEveryColumnMeans) {
+    ASSERT_EQ(run({"--help"}), kAllRowsComputed);
+    const auto lineOf = [&](std::string_view column) {
+        const std::string start = "\n    " + std::string(column) + " ";
+        const std::size_t at = output.text.find(start);
+        if (at == std::string::npos) return std::string();
+        return output.text.substr(at + 1, output.text.find('\n', at + 1) - at - 1);
+    };
+    for (const core::InputQuantity& quantity : core::kInputQuantities)
+        EXPECT_NE(lineOf(quantity.symbol), "") << quantity.symbol;
+    for (std::string_view name : kDerivedColumnNames) EXPECT_NE(lineOf(name), "") << name;
+    EXPECT_NE(lineOf("b").find("坝顶宽度"), std::string::npos) << lineOf("b");
+    EXPECT_NE(lineOf("Q").find("整座坝"), std::string::npos) << lineOf("Q");
+    EXPECT_NE(lineOf("Q").find("10^-8 m^3/s"), std::string::npos) << lineOf("Q");
+    EXPECT_EQ(output.text.find("(s.m)"), std::string::npos);
 }
 
 // The bar belongs on a terminal and needs a file to know the share done.

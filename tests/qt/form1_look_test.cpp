@@ -94,6 +94,20 @@ TEST_F(Form1Look, FontsDrawChineseAndKeepTwoLinesInALabel) {
     EXPECT_TRUE(label7->wordWrap());
 }
 
+// A caption that ran past its label would be cut off: every one, broken into lines where it
+// must, lies whole inside its label.
+TEST_F(Form1Look, EveryCaptionFitsItsLabel) {
+    for (const ControlDescription& description : ui::form1Description().subspan(1)) {
+        if (description.kind != ControlKind::Label) continue;
+        auto* label = qobject_cast<QLabel*>(control(description.name));
+        const QRect inside = label->contentsRect();
+        const QRect drawn = QFontMetrics(label->font())
+                                .boundingRect(inside, int(label->alignment()) | Qt::TextWordWrap, label->text());
+        EXPECT_TRUE(inside.contains(drawn)) << description.name << ": " << drawn.width() << "x" << drawn.height()
+                                            << " in " << inside.width() << "x" << inside.height();
+    }
+}
+
 TEST_F(Form1Look, LabelsAreOpaqueCentredBoxesButTheTitle) {
     const QImage image = picture();
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);

@@ -48,7 +48,10 @@ TEST(WindowDescription, CaptionsAndTitle) {
     EXPECT_EQ(findControl("Label7")->alignment, Alignment::Centre);
     EXPECT_EQ(findControl("Command1")->caption, "计算");
     EXPECT_EQ(labelOf(Box::Text9).caption, "k*10^(-8) m/s");
-    EXPECT_EQ(labelOf(Box::Text10).caption, "渗流量 Q 10^(-8)m^3/(s.m)");
+    // Q is the discharge of the whole dam (already multiplied by its length L), and b the
+    // crest width that lies between the two faces in the seepage length Lb.
+    EXPECT_EQ(labelOf(Box::Text10).caption, "渗流量 Q 10^(-8)m^3/s");
+    EXPECT_EQ(labelOf(Box::Text8).caption, "坝顶宽度b");
 }
 
 TEST(WindowDescription, BoxesAreTheControlsOfTheirNames) {
