@@ -58,11 +58,11 @@ run: linux
 	fi
 	build/linux/app/linux/veltrane
 
-# The window after the worked example, drawn on a virtual display.
+# The window after the worked example, and then with a run-time error's box, drawn on a virtual display.
 screenshot: linux
 	mkdir -p docs
-	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png
-	@echo "Wrote docs/screenshot-linux.png"
+	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png
+	@echo "Wrote docs/screenshot-linux.png and docs/screenshot-linux-error.png"
 
 # Renders the photograph and writes the icon anew into assets/ (both are committed).
 assets: linux

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
+#include <QTranslator>
 #include <map>
 #include <set>
 #include <utility>
@@ -46,6 +49,18 @@ void identifyApplication() {
     QApplication::setApplicationVersion(toQString(ui::kVersionText));
     QGuiApplication::setDesktopFileName(QStringLiteral("veltrane"));
     QApplication::setWindowIcon(programIcon());
+}
+
+bool installChineseQtTexts() {
+    // The application owns the translator, so it lives as long as the texts it serves.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    const bool loaded = translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (!loaded || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace veltrane::qt

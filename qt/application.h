@@ -11,4 +11,10 @@ inline constexpr char kIconResource[] = ":/veltrane/veltrane.ico";
 // Call once, after the QApplication exists.
 void identifyApplication();
 
+// Qt's own texts (the message box's buttons, the text boxes' context menu) in Simplified
+// Chinese like the rest of the window, whatever the system's language. Read from Qt's
+// translations folder (Debian: qt6-translations-l10n); false when they are not there, and
+// those texts stay in English. Call once, after the QApplication exists.
+bool installChineseQtTexts();
+
 }  // namespace veltrane::qt

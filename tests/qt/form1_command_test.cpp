@@ -1,40 +1,11 @@
 // Command1's click on the real window: the worked example, and a run-time error reported in a
 // message box after which the window goes on.
-#include <QApplication>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include "tests/qt/form1_fixture.h"
 
 namespace veltrane::qt::testing {
 namespace {
-
-// Closes the first message box that appears while a click runs, noting what it said.
-class MessageBoxCatcher {
-public:
-    MessageBoxCatcher() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { closeBox(); });
-        timer_.start();
-    }
-    int boxes = 0;
-    QString title;
-    QString text;
-
-private:
-    void closeBox() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (!box || !box->isVisible()) continue;
-            ++boxes;
-            title = box->windowTitle();
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    }
-    QTimer timer_;
-};
 
 class Form1Command : public Form1Test {
 protected:

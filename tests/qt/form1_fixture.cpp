@@ -1,6 +1,8 @@
 #include "tests/qt/form1_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 
 #include "qt/text.h"
@@ -19,6 +21,25 @@ DistinctPalette::DistinctPalette() : original_(QApplication::palette()) {
 }
 
 DistinctPalette::~DistinctPalette() { QApplication::setPalette(original_); }
+
+MessageBoxCatcher::MessageBoxCatcher() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { closeBox(); });
+    timer_.start();
+}
+
+void MessageBoxCatcher::closeBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->isVisible()) continue;
+        ++boxes;
+        title = box->windowTitle();
+        text = box->text();
+        buttons.clear();
+        for (QAbstractButton* button : box->buttons()) buttons.push_back(button->text());
+        box->button(QMessageBox::Ok)->click();
+    }
+}
 
 void Form1Test::SetUp() {
     form1.show();

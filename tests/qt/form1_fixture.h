@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QImage>
 #include <QPalette>
 #include <array>
@@ -33,6 +35,21 @@ public:
 
 private:
     QPalette original_;
+};
+
+// Closes every message box that appears while it lives (a click runs to its end only once
+// its box is closed), noting what the box said and what its buttons read.
+class MessageBoxCatcher {
+public:
+    MessageBoxCatcher();
+    int boxes = 0;
+    QString title;
+    QString text;
+    QStringList buttons;
+
+private:
+    void closeBox();
+    QTimer timer_;
 };
 
 class Form1Test : public ::testing::Test {

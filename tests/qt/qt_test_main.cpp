@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     veltrane::qt::identifyApplication();
+    veltrane::qt::installChineseQtTexts();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
