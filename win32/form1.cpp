@@ -4,6 +4,7 @@
 
 #include "runtime/error.h"
 #include "ui/calculate_command.h"
+#include "win32/accessible_name.h"
 #include "win32/dpi.h"
 #include "win32/picture_box.h"
 #include "win32/runtime_error_box.h"
@@ -110,7 +111,10 @@ void Form1::createControls(HINSTANCE instance) {
         handles_[static_cast<std::size_t>(control.number)] = handle;
         if (control.kind == ControlKind::TextBox) {
             SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);  // 0: as long as the control can hold
-            textBoxes_.attach(ui::boxOf(control).value(), handle);
+            const ui::Box box = ui::boxOf(control).value();
+            textBoxes_.attach(box, handle);
+            // A screen reader announces the box by the label beside it.
+            nameForScreenReaders(handle, widen(ui::labelOf(box).caption));
         }
     }
     std::vector<const ControlDescription*> focusable;

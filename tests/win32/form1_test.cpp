@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <objbase.h>
+#include <oleacc.h>
 
 #include <memory>
 #include <string>
@@ -202,6 +203,43 @@ TEST_F(Form1Test, LayoutAndPhotographFollowTheMonitorResolution) {
     for (const POINT at : {POINT{1000, 700}, POINT{1047, 731}})
         EXPECT_TRUE(waitUntil([&] { return screenPixelOf(picture, at.x, at.y) == pixelOf(expected.get(), at.x, at.y); }))
             << at.x << "," << at.y;
+}
+
+// A caption that ran past its label would be cut off: every one, broken into lines as the
+// label breaks it, lies whole inside its label.
+TEST_F(Form1Test, EveryCaptionFitsItsLabel) {
+    HDC screen = GetDC(nullptr);
+    for (const ControlDescription& described : ui::form1Description()) {
+        if (described.kind != ControlKind::Label) continue;
+        HWND label = control(described.name);
+        RECT inside;
+        GetClientRect(label, &inside);
+        RECT drawn{0, 0, inside.right, 0};
+        HGDIOBJ previous = SelectObject(screen, fontOf(label));
+        const std::wstring caption = textOf(label);
+        DrawTextW(screen, caption.c_str(), -1, &drawn, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+        SelectObject(screen, previous);
+        EXPECT_LE(drawn.right, inside.right) << described.name;
+        EXPECT_LE(drawn.bottom, inside.bottom) << described.name;
+    }
+    ReleaseDC(nullptr, screen);
+}
+
+// A screen reader names each box by the caption of the label beside it, and still hears an
+// editable text with the box's content.
+TEST_F(Form1Test, ScreenReadersNameEachBoxByItsLabel) {
+    for (const ControlDescription& described : ui::form1Description()) {
+        if (described.kind != ControlKind::TextBox) continue;
+        HWND box = control(described.name);
+        setText(box, L"2.5");
+        const AccessibleAnswer answer = askAsAScreenReader(box);
+        ASSERT_EQ(answer.object, S_OK) << described.name;
+        EXPECT_EQ(answer.name, textOf(control(ui::labelOf(ui::boxOf(described).value()).name))) << described.name;
+        EXPECT_EQ(answer.role, ROLE_SYSTEM_TEXT) << described.name;
+        EXPECT_EQ(answer.value, L"2.5") << described.name;
+    }
+    // The button keeps the name the system gives it, its caption.
+    EXPECT_EQ(askAsAScreenReader(control("Command1")).name, L"计算");
 }
 
 TEST_F(Form1Test, TextBoxAdapterReadsAndWritesTheWholeText) {

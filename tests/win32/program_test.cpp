@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <objbase.h>
+#include <oleacc.h>
 
 #include <array>
 #include <memory>
@@ -132,8 +134,15 @@ TEST_F(FreshProgramTest, ClosingEndsTheProgramWithoutAQuestion) {
 // One program for the tests that work it as a user would; each sets out the boxes it needs.
 class ProgramTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { program_ = std::make_unique<RunningProgram>(); }
-    static void TearDownTestSuite() { program_.reset(); }
+    static void SetUpTestSuite() {
+        // The test speaks COM to the program's accessibility objects, as a screen reader does.
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        program_ = std::make_unique<RunningProgram>();
+    }
+    static void TearDownTestSuite() {
+        program_.reset();
+        CoUninitialize();
+    }
 
     void SetUp() override { ASSERT_TRUE(program_->window()) << "the program's window did not appear"; }
 
@@ -290,6 +299,17 @@ TEST_F(ProgramTest, FormulaErrorIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(program_->running());
     EXPECT_EQ(textOf(control("Text10")), L"earlier");
     for (const auto& [name, typed] : inputs) EXPECT_EQ(textOf(control(name)), typed) << name;
+}
+
+// A screen reader runs in a process of its own and asks each box across the process boundary.
+TEST_F(ProgramTest, ScreenReadersInAnotherProcessNameEachBoxByItsLabel) {
+    for (const ui::ControlDescription& described : ui::form1Description()) {
+        if (described.kind != ControlKind::TextBox) continue;
+        const AccessibleAnswer answer = askAsAScreenReader(control(described.name));
+        ASSERT_EQ(answer.object, S_OK) << described.name;
+        EXPECT_EQ(answer.name, textOf(control(ui::labelOf(ui::boxOf(described).value()).name))) << described.name;
+        EXPECT_EQ(answer.role, ROLE_SYSTEM_TEXT) << described.name;
+    }
 }
 
 }  // namespace

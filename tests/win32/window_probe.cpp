@@ -1,5 +1,7 @@
 #include "tests/win32/window_probe.h"
 
+#include <oleacc.h>
+
 #include <thread>
 #include <vector>
 
@@ -14,6 +16,35 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+namespace {
+
+std::wstring takeText(BSTR text) {
+    std::wstring taken = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+    SysFreeString(text);
+    return taken;
+}
+
+}  // namespace
+
+AccessibleAnswer askAsAScreenReader(HWND control) {
+    AccessibleAnswer answer;
+    IAccessible* object = nullptr;
+    answer.object = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                               reinterpret_cast<void**>(&object));
+    if (FAILED(answer.object) || !object) return answer;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (SUCCEEDED(object->get_accName(self, &text))) answer.name = takeText(text);
+    VARIANT role{};
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) answer.role = role.lVal;
+    text = nullptr;
+    if (SUCCEEDED(object->get_accValue(self, &text))) answer.value = takeText(text);
+    object->Release();
+    return answer;
 }
 
 std::wstring textOf(HWND window) {

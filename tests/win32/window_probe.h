@@ -24,6 +24,17 @@ std::wstring classOf(HWND window);
 RECT placeOf(HWND child);
 HWND focusOf(DWORD threadId);
 
+// What a screen reader learns of a control: it asks the control's window for its
+// accessibility object (AccessibleObjectFromWindow, OBJID_CLIENT), then the object for the
+// control's name, role and value. `object` is how the first question was answered.
+struct AccessibleAnswer {
+    HRESULT object = E_FAIL;
+    std::wstring name;
+    long role = 0;
+    std::wstring value;
+};
+AccessibleAnswer askAsAScreenReader(HWND control);
+
 // Real key strokes, as the keyboard gives them, to whatever has the focus.
 void pressKey(WORD key, bool withShift = false);
 void typeText(std::wstring_view text);
