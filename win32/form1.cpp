@@ -117,6 +117,15 @@ void Form1::createControls(HINSTANCE instance) {
             nameForScreenReaders(handle, widen(ui::labelOf(box).caption));
         }
     }
+    // Where a box gives no name of its own, the system names it by the static text just before
+    // it in z-order, and the labels were created after the boxes: put each label there, so
+    // that guess agrees with the name the box gives itself. Nothing overlaps, so nothing
+    // on screen changes, and Tab follows the tab indexes, not z-order.
+    for (const ControlDescription& control : ui::form1Description())
+        if (const std::optional<ui::Box> box = ui::boxOf(control))
+            SetWindowPos(handles_[static_cast<std::size_t>(control.number)],
+                         handles_[static_cast<std::size_t>(ui::labelOf(*box).number)], 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     std::vector<const ControlDescription*> focusable;
     for (const ControlDescription& control : ui::form1Description())
         if (takesFocus(control)) focusable.push_back(&control);
