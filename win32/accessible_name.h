@@ -1,9 +1,8 @@
 #pragma once
 // A name for screen readers. A screen reader asks a control for its accessibility object
 // (WM_GETOBJECT) and the object for its name (IAccessible::get_accName). An edit box has no
-// text of its own to offer, and the system's guess (the static text just before it in z-order)
-// finds no label here: the labels are created after the boxes. So each box answers with an
-// object of the system's own kind whose name is the caption of the label beside it.
+// text of its own to offer as a name, only a guess the system makes from the controls around
+// it; so a box answers with an object of the system's own kind whose name is given here.
 
 #include <windows.h>
 
