@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QImage>
-#include <QPalette>
 #include <array>
 #include <span>
 #include <string_view>

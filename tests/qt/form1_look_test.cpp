@@ -101,8 +101,8 @@ TEST_F(Form1Look, EveryCaptionFitsItsLabel) {
         if (description.kind != ControlKind::Label) continue;
         auto* label = qobject_cast<QLabel*>(control(description.name));
         const QRect inside = label->contentsRect();
-        const QRect drawn = QFontMetrics(label->font())
-                                .boundingRect(inside, int(label->alignment()) | Qt::TextWordWrap, label->text());
+        const QRect drawn =
+            QFontMetrics(label->font()).boundingRect(inside, int(label->alignment()) | Qt::TextWordWrap, label->text());
         EXPECT_TRUE(inside.contains(drawn)) << description.name << ": " << drawn.width() << "x" << drawn.height()
                                             << " in " << inside.width() << "x" << inside.height();
     }

@@ -49,7 +49,8 @@ TEST_F(QtOwnTexts, TextBoxContextMenuIsChinese) {
         menu->close();
         EXPECT_EQ(entries.size(), 7) << name;  // undo, redo, cut, copy, paste, delete, select all
         for (const QString& words : entries)
-            EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << name << " " << words.toStdString();
+            EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << name << " " << words.toStdString();
         EXPECT_TRUE(entries.contains(QStringLiteral("复制"))) << name << " " << entries.join(u' ').toStdString();
         EXPECT_TRUE(entries.contains(QStringLiteral("粘贴"))) << name << " " << entries.join(u' ').toStdString();
     }

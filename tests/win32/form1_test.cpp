@@ -238,7 +238,8 @@ TEST_F(Form1Test, ScreenReadersNameEachBoxByItsLabel) {
         EXPECT_EQ(answer.role, ROLE_SYSTEM_TEXT) << described.name;
         EXPECT_EQ(answer.value, L"2.5") << described.name;
         // The system's own guess, the static text just before the box in z-order, agrees.
-        EXPECT_EQ(GetWindow(box, GW_HWNDPREV), control(ui::labelOf(ui::boxOf(described).value()).name)) << described.name;
+        EXPECT_EQ(GetWindow(box, GW_HWNDPREV), control(ui::labelOf(ui::boxOf(described).value()).name))
+            << described.name;
     }
     // The button keeps the name the system gives it, its caption.
     EXPECT_EQ(askAsAScreenReader(control("Command1")).name, L"计算");
