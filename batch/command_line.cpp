@@ -38,6 +38,7 @@ std::string quantityList() {
 CommandLine parseCommandLine(std::span<const std::string> arguments) {
     CommandLine line;
     bool optionsEnded = false;
+    bool outputGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const auto value = [&]() -> const std::string& {
@@ -50,8 +51,11 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "-o" || argument == "--output") {
-            if (line.output) usageError("-o 只能给一次");
-            line.output = value();
+            if (outputGiven) usageError("-o 只能给一次");
+            outputGiven = true;
+            const std::string& output = value();
+            if (output.empty()) usageError(argument + " 后面的输出文件名是空的");
+            if (output != "-") line.output = output;
         } else if (argument == "--tsv") {
             line.tabSeparated = true;
         } else if (argument == "--threads") {
@@ -101,8 +105,11 @@ std::string helpText() {
 
 选项
   -o, --output OUTPUT  写到文件 OUTPUT：先写在同一目录下的临时文件里，全部写完
-                       才改名为 OUTPUT，所以 OUTPUT 要么完整，要么不动。
-                       省略时写到标准输出
+                       才替换 OUTPUT，所以 OUTPUT 要么完整，要么不动；中途出错或
+                       被中断（Ctrl+C 等）时不留下临时文件。已有的 OUTPUT 保持
+                       原来的权限和所有者；是符号链接时写到它所指的文件。
+                       OUTPUT 是设备或管道（如 /dev/stdout）时直接写进去。
+                       省略或写 - 时写到标准输出
   --tsv                以制表符分隔，而不是逗号（引号规则相同）
   --threads N          用 N 个线程计算；默认：输入是 1 MiB 以上的文件时用两个，
                        否则一个。线程数不影响输出的任何一个字节
@@ -114,8 +121,8 @@ std::string helpText() {
 退出状态
   0  每一行都算出了 Q
   1  有的行出错（所有行都已写出，原因在 error 列）
-  2  用法错误或输入有问题：文件无法读取、缺少列、CSV 格式错误（指明行号）等；
-     原因写到标准错误，用 -o 时不写任何文件
+  2  用法错误或输入有问题：文件无法读取、缺少列、CSV 格式错误（指明行号）、
+     内存不足等；原因写到标准错误，用 -o 时不写任何文件
 
 示例
   veltrane-batch 工况.csv -o 结果.csv

@@ -10,7 +10,7 @@ namespace veltrane::batch {
 
 struct CommandLine {
     std::optional<std::string> input;   // UTF-8 file name; none or "-": standard input
-    std::optional<std::string> output;  // UTF-8 file name; none: standard output
+    std::optional<std::string> output;  // UTF-8 file name; none or "-": standard output
     bool tabSeparated = false;
     std::optional<unsigned> threads;  // none: decided by the input's size
     bool help = false;

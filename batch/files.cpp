@@ -8,7 +8,6 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <process.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -19,32 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::FILE* openFile(const fs::path& path, bool forWriting) {
+std::FILE* openForReading(const fs::path& path) {
 #ifdef _WIN32
-    return _wfopen(path.c_str(), forWriting ? L"wb" : L"rb");
+    return _wfopen(path.c_str(), L"rb");
 #else
-    return std::fopen(path.c_str(), forWriting ? "wb" : "rb");
-#endif
-}
-
-fs::path temporaryBeside(const fs::path& target) {
-#ifdef _WIN32
-    const int process = _getpid();
-#else
-    const int process = static_cast<int>(getpid());
-#endif
-    fs::path temporary = target;
-    temporary += ".";
-    temporary += std::to_string(process);
-    temporary += ".tmp";
-    return temporary;
-}
-
-bool replaceFile(const fs::path& from, const fs::path& to) {
-#ifdef _WIN32
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return std::fopen(path.c_str(), "rb");
 #endif
 }
 
@@ -68,7 +46,7 @@ InputFile::InputFile(const std::string& name) : StreamSource(nullptr, "输入文
     const fs::path path = pathFromUtf8(name);
     std::error_code error;
     if (fs::is_directory(path, error)) throw RunError("输入文件 " + name + " 是一个目录");
-    file_ = openFile(path, false);
+    file_ = openForReading(path);
     if (file_ == nullptr)
         throw RunError((errno == ENOENT ? "找不到输入文件 " : "无法打开输入文件 ") + name);
     if (fs::is_regular_file(path, error)) {
@@ -78,35 +56,6 @@ InputFile::InputFile(const std::string& name) : StreamSource(nullptr, "输入文
 }
 
 InputFile::~InputFile() { std::fclose(file_); }
-
-OutputFile::OutputFile(const std::string& name)
-    : StreamSink(nullptr, "输出文件 " + name), target_(pathFromUtf8(name)), temporary_(temporaryBeside(target_)) {
-    std::error_code error;
-    if (fs::is_directory(target_, error)) throw RunError("输出文件 " + name + " 是一个目录");
-    file_ = openFile(temporary_, true);
-    if (file_ == nullptr) throw RunError("无法在输出文件 " + name + " 所在的目录中写文件");
-}
-
-OutputFile::~OutputFile() {
-    if (file_ == nullptr) return;  // committed
-    std::fclose(file_);
-    std::error_code ignored;
-    fs::remove(temporary_, ignored);
-}
-
-void OutputFile::commit() {
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    std::error_code ignored;
-    if (!closed) {
-        fs::remove(temporary_, ignored);
-        throw RunError("写入 " + name_ + " 时出错");
-    }
-    if (!replaceFile(temporary_, target_)) {
-        fs::remove(temporary_, ignored);
-        throw RunError("无法把结果改名为 " + name_);
-    }
-}
 
 bool isTerminal(std::FILE* stream) {
 #ifdef _WIN32

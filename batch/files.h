@@ -48,22 +48,6 @@ private:
     std::uint64_t size_ = 0;
 };
 
-// Written to a temporary file beside the target, which commit() renames over the target.
-// Without commit() the temporary file is removed and the target stays as it was.
-class OutputFile : public StreamSink {
-public:
-    explicit OutputFile(const std::string& name);  // RunError when it cannot be created
-    ~OutputFile() override;
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    void commit();
-
-private:
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
-};
-
 bool isTerminal(std::FILE* stream);
 // Windows would turn each "\n" written to or read from a standard stream into "\r\n".
 void useBinaryMode(std::FILE* stream);

@@ -1,12 +1,14 @@
 #include "batch/program.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <thread>
 
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
 #include "batch/files.h"
+#include "batch/output_file.h"
 #include "batch/progress_bar.h"
 #include "batch/run_error.h"
 #include "veltrane/version.h"
@@ -38,7 +40,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     // Created before the input is read, so that a place that cannot be written to is
     // reported before any work is done.
     std::optional<OutputFile> outputFile;
-    if (line.output) outputFile.emplace(*line.output);
+    if (line.output && !namesStandardOutput(*line.output)) outputFile.emplace(*line.output);
 
     std::optional<ProgressBar> progress;
     if (inputFile && inputFile->size() > 0 && streams.errorIsTerminal) progress.emplace(streams.error, inputFile->size());
@@ -61,6 +63,10 @@ int runProgram(std::span<const std::string> arguments, const StandardStreams& st
         return run(parseCommandLine(arguments), streams);
     } catch (const RunError& error) {
         streams.error.write(std::string("veltrane-batch: ") + error.what() + "\n");
+        return kRunFailed;
+    } catch (const std::bad_alloc&) {
+        // The run's buffers are gone by now; the message is a literal, which needs no memory.
+        streams.error.write("veltrane-batch: 内存不足，计算没有完成\n");
         return kRunFailed;
     }
 }

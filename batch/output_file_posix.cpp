@@ -1,0 +1,245 @@
+// Linux and other POSIX systems: a temporary file without a name where the file system
+// allows it, linked in beside the target and renamed over it at the end.
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+#include "batch/output_file_native.h"
+#include "batch/removal_on_interrupt.h"
+#include "batch/run_error.h"
+
+namespace veltrane::batch {
+namespace {
+
+constexpr int kMostLinksFollowed = 40;  // as the kernel allows before ELOOP
+constexpr int kNameAttempts = 100;
+
+std::string_view reasonFor(int error) {
+    switch (error) {
+        case ENOSPC: return "磁盘已满";
+        case EDQUOT: return "超出了磁盘配额";
+        case EFBIG: return "文件超出了允许的大小";
+        case EIO: return "磁盘读写出错";
+        case EROFS: return "文件系统是只读的";
+        case EACCES:
+        case EPERM: return "没有权限";
+        case ENOENT: return "目录不存在";
+        case ENOTDIR: return "路径中有一段不是目录";
+        case ENAMETOOLONG: return "名字太长";
+        case EPIPE: return "读的一方已经关闭";
+        default: return "";
+    }
+}
+
+std::string withReason(std::string message, int error) {
+    const std::string_view reason = reasonFor(error);
+    if (!reason.empty()) (message += "：") += reason;
+    return message;
+}
+
+void writeAll(int descriptor, std::string_view bytes, const std::string& name) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw RunError(writeFailure(name, reasonFor(errno)));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// "veltrane-" and twelve random letters and digits: nobody can guess it, and it stays short
+// beside a target whose own name is as long as the file system allows.
+std::string randomFileName() {
+    constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[12];
+    std::size_t got = 0;
+    while (got < sizeof random) {
+        const ssize_t n = getrandom(random + got, sizeof random - got, 0);
+        if (n < 0 && errno != EINTR) throw RunError("无法取得随机数来命名临时文件");
+        if (n > 0) got += static_cast<std::size_t>(n);
+    }
+    std::string name = "veltrane-";
+    for (const unsigned char byte : random) name += kAlphabet[byte % kAlphabet.size()];
+    return name + ".tmp";
+}
+
+// The folder part of a path, with its slash: "" for a bare file name.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where a chain of symbolic links starting at path ends; that file need not exist yet.
+std::string followLinks(std::string path, const std::string& name) {
+    for (int hop = 0;; ++hop) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+        if (hop == kMostLinksFollowed) throw RunError("输出文件 " + name + " 的符号链接绕成了圈");
+        char target[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) == sizeof target)
+            throw RunError("无法读取符号链接 " + name);
+        const std::string link(target, static_cast<std::size_t>(length));
+        path = link.starts_with('/') ? link : folderOf(path) + link;
+    }
+}
+
+mode_t currentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// A device or a pipe: the bytes go straight in.
+class StraightOutput : public OutputFile::Native {
+public:
+    explicit StraightOutput(const std::string& name) : name_(name) {
+        descriptor_ = open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (descriptor_ < 0) throw RunError(withReason("无法打开输出文件 " + name, errno));
+    }
+    ~StraightOutput() override {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    void write(std::string_view bytes) override { writeAll(descriptor_, bytes, name_); }
+    void finish() override {}
+    void commit() override {
+        if (close(std::exchange(descriptor_, -1)) != 0 && errno != EINTR)
+            throw RunError(writeFailure(name_, reasonFor(errno)));
+    }
+
+private:
+    std::string name_;
+    int descriptor_ = -1;
+};
+
+// A regular file, new or replaced: written in a temporary file in the target's folder and
+// renamed over it, so that the target changes in one step.
+class ReplacingOutput : public OutputFile::Native {
+public:
+    ReplacingOutput(const std::string& name, std::string target, const struct stat* existing,
+                    OutputFile::Temporary temporary)
+        : name_(name), target_(std::move(target)), folder_(folderOf(target_)) {
+        const std::string folder = folder_.empty() ? "." : folder_;
+        if (temporary == OutputFile::Temporary::unnamedWherePossible) {
+            descriptor_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            // Older kernels and some file systems (network ones, FAT) have no unnamed files.
+            if (descriptor_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) cannotCreate(errno);
+        }
+        if (descriptor_ < 0) createNamed();
+        keepOwnerAndMode(existing);
+    }
+
+    ~ReplacingOutput() override {
+        if (descriptor_ >= 0) close(descriptor_);
+        if (!temporaryName_.empty()) unlink(temporaryName_.c_str());
+    }
+
+    void write(std::string_view bytes) override { writeAll(descriptor_, bytes, name_); }
+
+    void finish() override {
+        if (fsync(descriptor_) != 0) throw RunError(writeFailure(name_, reasonFor(errno)));
+    }
+
+    void commit() override {
+        if (temporaryName_.empty()) linkIn();
+        close(std::exchange(descriptor_, -1));
+        if (rename(temporaryName_.c_str(), target_.c_str()) != 0)
+            throw RunError(withReason("无法把结果放到输出文件 " + name_ + " 的位置", errno));
+        temporaryName_.clear();
+        removal_.reset();
+        syncFolder();
+    }
+
+private:
+    [[noreturn]] void cannotCreate(int error) const {
+        throw RunError(withReason("无法在输出文件 " + name_ + " 所在的目录中写文件", error));
+    }
+
+    // O_EXCL creates the file or fails: it never opens a file or follows a link that
+    // someone put under the same name.
+    void createNamed() {
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            const std::string candidate = folder_ + randomFileName();
+            descriptor_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            if (descriptor_ >= 0) {
+                temporaryName_ = candidate;
+                removal_.emplace(temporaryName_);
+                return;
+            }
+            if (errno != EEXIST) cannotCreate(errno);
+        }
+        cannotCreate(EEXIST);
+    }
+
+    // The unnamed file gets a fresh name of its own, which the rename then moves over the target.
+    void linkIn() {
+        const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            const std::string candidate = folder_ + randomFileName();
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                (errno != EEXIST && linkat(descriptor_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)) {
+                temporaryName_ = candidate;
+                removal_.emplace(temporaryName_);
+                return;
+            }
+            if (errno != EEXIST) throw RunError(withReason("无法把结果放到输出文件 " + name_ + " 的位置", errno));
+        }
+        throw RunError("无法把结果放到输出文件 " + name_ + " 的位置");
+    }
+
+    // An existing file keeps its owner where the user may give it (the group at least) and its
+    // permissions, set after the owner because a change of owner clears the set-ID bits.
+    void keepOwnerAndMode(const struct stat* existing) {
+        if (existing != nullptr && (existing->st_uid != geteuid() || existing->st_gid != getegid())) {
+            if (fchown(descriptor_, existing->st_uid, existing->st_gid) != 0 &&
+                fchown(descriptor_, static_cast<uid_t>(-1), existing->st_gid) != 0) {
+                // Not the user's to give away: the result then belongs to whoever wrote it.
+            }
+        }
+        const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : 0666 & ~currentUmask();
+        if (fchmod(descriptor_, mode) != 0) cannotCreate(errno);
+    }
+
+    // So that the new name, too, survives a power cut.
+    void syncFolder() const {
+        const int folder = open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) return;
+        fsync(folder);
+        close(folder);
+    }
+
+    std::string name_;
+    std::string target_;
+    std::string folder_;  // with its slash, or "" for the current one
+    int descriptor_ = -1;
+    std::string temporaryName_;  // empty while the file has no name
+    std::optional<RemovalOnInterrupt> removal_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputFile::Native> openOutput(const std::string& name, OutputFile::Temporary temporary) {
+    struct stat status {};
+    const bool exists = stat(name.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) throw RunError("输出文件 " + name + " 是一个目录");
+    if (exists && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) return std::make_unique<StraightOutput>(name);
+    if (exists && !S_ISREG(status.st_mode)) throw RunError("输出文件 " + name + " 是块设备或套接字，不能写入");
+    return std::make_unique<ReplacingOutput>(name, followLinks(name, name), exists ? &status : nullptr, temporary);
+}
+
+bool namesStandardOutput(const std::string& nameUtf8) {
+    struct stat named {};
+    struct stat output {};
+    return stat(nameUtf8.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &output) == 0 &&
+           named.st_dev == output.st_dev && named.st_ino == output.st_ino;
+}
+
+}  // namespace veltrane::batch
