@@ -86,17 +86,15 @@ class ComputeThreads {
 public:
     ComputeThreads(unsigned count, const Table& table, std::vector<Batch>& slots)
         : table_(table), slots_(slots), done_(slots.size(), false) {
-        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+        try {
+            for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+        } catch (...) {
+            stop();  // no memory or no thread left for the next one: end those already started
+            throw;
+        }
     }
 
-    ~ComputeThreads() {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        for (std::thread& thread : threads_) thread.join();
-    }
+    ~ComputeThreads() { stop(); }
 
     void submit(std::size_t slot) {
         {
@@ -114,6 +112,15 @@ public:
     }
 
 private:
+    void stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
     void work() {
         FieldScratch scratch;
         std::unique_lock lock(mutex_);

@@ -12,11 +12,13 @@
 #include <utility>
 
 #include "batch/output_file_native.h"
-#include "batch/removal_on_interrupt.h"
 #include "batch/run_error.h"
+#include "batch/temporary_name.h"
 
 namespace veltrane::batch {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kMostLinksFollowed = 40;  // as the kernel allows before ELOOP
 constexpr int kNameAttempts = 100;
@@ -92,6 +94,31 @@ std::string followLinks(std::string path, const std::string& name) {
     }
 }
 
+// An open file, closed when it goes out of scope.
+class Descriptor {
+public:
+    Descriptor() = default;
+    ~Descriptor() { close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    void reset(int descriptor) {
+        close();
+        descriptor_ = descriptor;
+    }
+    int get() const { return descriptor_; }
+    bool isOpen() const { return descriptor_ >= 0; }
+    // 0, or the error of closing it.
+    int close() {
+        if (descriptor_ < 0) return 0;
+        const int closed = ::close(std::exchange(descriptor_, -1));
+        return closed == 0 || errno == EINTR ? 0 : errno;
+    }
+
+private:
+    int descriptor_ = -1;
+};
+
 mode_t currentUmask() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -102,22 +129,18 @@ mode_t currentUmask() {
 class StraightOutput : public OutputFile::Native {
 public:
     explicit StraightOutput(const std::string& name) : name_(name) {
-        descriptor_ = open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (descriptor_ < 0) throw RunError(withReason("无法打开输出文件 " + name, errno));
+        descriptor_.reset(open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        if (!descriptor_.isOpen()) throw RunError(withReason("无法打开输出文件 " + name, errno));
     }
-    ~StraightOutput() override {
-        if (descriptor_ >= 0) close(descriptor_);
-    }
-    void write(std::string_view bytes) override { writeAll(descriptor_, bytes, name_); }
+    void write(std::string_view bytes) override { writeAll(descriptor_.get(), bytes, name_); }
     void finish() override {}
     void commit() override {
-        if (close(std::exchange(descriptor_, -1)) != 0 && errno != EINTR)
-            throw RunError(writeFailure(name_, reasonFor(errno)));
+        if (const int error = descriptor_.close()) throw RunError(writeFailure(name_, reasonFor(error)));
     }
 
 private:
     std::string name_;
-    int descriptor_ = -1;
+    Descriptor descriptor_;
 };
 
 // A regular file, new or replaced: written in a temporary file in the target's folder and
@@ -129,32 +152,25 @@ public:
         : name_(name), target_(std::move(target)), folder_(folderOf(target_)) {
         const std::string folder = folder_.empty() ? "." : folder_;
         if (temporary == OutputFile::Temporary::unnamedWherePossible) {
-            descriptor_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            descriptor_.reset(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
             // Older kernels and some file systems (network ones, FAT) have no unnamed files.
-            if (descriptor_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) cannotCreate(errno);
+            if (!descriptor_.isOpen() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) cannotCreate(errno);
         }
-        if (descriptor_ < 0) createNamed();
+        if (!descriptor_.isOpen()) createNamed();
         keepOwnerAndMode(existing);
     }
 
-    ~ReplacingOutput() override {
-        if (descriptor_ >= 0) close(descriptor_);
-        if (!temporaryName_.empty()) unlink(temporaryName_.c_str());
-    }
-
-    void write(std::string_view bytes) override { writeAll(descriptor_, bytes, name_); }
+    void write(std::string_view bytes) override { writeAll(descriptor_.get(), bytes, name_); }
 
     void finish() override {
-        if (fsync(descriptor_) != 0) throw RunError(writeFailure(name_, reasonFor(errno)));
+        if (fsync(descriptor_.get()) != 0) throw RunError(writeFailure(name_, reasonFor(errno)));
     }
 
     void commit() override {
-        if (temporaryName_.empty()) linkIn();
-        close(std::exchange(descriptor_, -1));
-        if (rename(temporaryName_.c_str(), target_.c_str()) != 0)
-            throw RunError(withReason("无法把结果放到输出文件 " + name_ + " 的位置", errno));
-        temporaryName_.clear();
-        removal_.reset();
+        if (!temporary_) linkIn();
+        if (const int error = descriptor_.close()) throw RunError(writeFailure(name_, reasonFor(error)));
+        if (rename(temporary_->path().c_str(), target_.c_str()) != 0) cannotPlace(errno);
+        temporary_->keep();
         syncFolder();
     }
 
@@ -162,16 +178,19 @@ private:
     [[noreturn]] void cannotCreate(int error) const {
         throw RunError(withReason("无法在输出文件 " + name_ + " 所在的目录中写文件", error));
     }
+    [[noreturn]] void cannotPlace(int error) const {
+        throw RunError(withReason("无法把结果放到输出文件 " + name_ + " 的位置", error));
+    }
 
     // O_EXCL creates the file or fails: it never opens a file or follows a link that
     // someone put under the same name.
     void createNamed() {
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            const std::string candidate = folder_ + randomFileName();
-            descriptor_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-            if (descriptor_ >= 0) {
-                temporaryName_ = candidate;
-                removal_.emplace(temporaryName_);
+            fs::path candidate = folder_ + randomFileName();
+            descriptor_.reset(
+                open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+            if (descriptor_.isOpen()) {
+                temporary_.emplace(std::move(candidate));
                 return;
             }
             if (errno != EEXIST) cannotCreate(errno);
@@ -181,47 +200,45 @@ private:
 
     // The unnamed file gets a fresh name of its own, which the rename then moves over the target.
     void linkIn() {
-        const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+        const std::string self = "/proc/self/fd/" + std::to_string(descriptor_.get());
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            const std::string candidate = folder_ + randomFileName();
+            fs::path candidate = folder_ + randomFileName();
             if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-                (errno != EEXIST && linkat(descriptor_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)) {
-                temporaryName_ = candidate;
-                removal_.emplace(temporaryName_);
+                (errno != EEXIST && linkat(descriptor_.get(), "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)) {
+                temporary_.emplace(std::move(candidate));
                 return;
             }
-            if (errno != EEXIST) throw RunError(withReason("无法把结果放到输出文件 " + name_ + " 的位置", errno));
+            if (errno != EEXIST) cannotPlace(errno);
         }
-        throw RunError("无法把结果放到输出文件 " + name_ + " 的位置");
+        cannotPlace(EEXIST);
     }
 
     // An existing file keeps its owner where the user may give it (the group at least) and its
     // permissions, set after the owner because a change of owner clears the set-ID bits.
     void keepOwnerAndMode(const struct stat* existing) {
+        const int descriptor = descriptor_.get();
         if (existing != nullptr && (existing->st_uid != geteuid() || existing->st_gid != getegid())) {
-            if (fchown(descriptor_, existing->st_uid, existing->st_gid) != 0 &&
-                fchown(descriptor_, static_cast<uid_t>(-1), existing->st_gid) != 0) {
+            if (fchown(descriptor, existing->st_uid, existing->st_gid) != 0 &&
+                fchown(descriptor, static_cast<uid_t>(-1), existing->st_gid) != 0) {
                 // Not the user's to give away: the result then belongs to whoever wrote it.
             }
         }
         const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : 0666 & ~currentUmask();
-        if (fchmod(descriptor_, mode) != 0) cannotCreate(errno);
+        if (fchmod(descriptor, mode) != 0) cannotCreate(errno);
     }
 
     // So that the new name, too, survives a power cut.
     void syncFolder() const {
-        const int folder = open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0) return;
-        fsync(folder);
-        close(folder);
+        Descriptor folder;
+        folder.reset(open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.isOpen()) fsync(folder.get());
     }
 
     std::string name_;
     std::string target_;
     std::string folder_;  // with its slash, or "" for the current one
-    int descriptor_ = -1;
-    std::string temporaryName_;  // empty while the file has no name
-    std::optional<RemovalOnInterrupt> removal_;
+    std::optional<TemporaryName> temporary_;  // none while the file has no name
+    Descriptor descriptor_;
 };
 
 }  // namespace

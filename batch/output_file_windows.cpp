@@ -13,8 +13,8 @@
 
 #include "batch/files.h"
 #include "batch/output_file_native.h"
-#include "batch/removal_on_interrupt.h"
 #include "batch/run_error.h"
+#include "batch/temporary_name.h"
 
 namespace veltrane::batch {
 namespace {
@@ -55,6 +55,28 @@ void writeAll(HANDLE file, std::string_view bytes, const std::string& name) {
     }
 }
 
+// An open file, closed when it goes out of scope.
+class Handle {
+public:
+    Handle() = default;
+    ~Handle() { close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    void reset(HANDLE handle) {
+        close();
+        handle_ = handle;
+    }
+    HANDLE get() const { return handle_; }
+    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void close() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
 bool markForDeletion(HANDLE file, bool deleteIt) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = deleteIt;
@@ -76,64 +98,55 @@ std::wstring randomFileName() {
 class StraightOutput : public OutputFile::Native {
 public:
     StraightOutput(const fs::path& path, const std::string& name) : name_(name) {
-        file_ = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file_ == INVALID_HANDLE_VALUE) throw RunError(withReason("无法打开输出文件 " + name, GetLastError()));
+        file_.reset(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file_.isOpen()) throw RunError(withReason("无法打开输出文件 " + name, GetLastError()));
     }
-    ~StraightOutput() override {
-        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-    }
-    void write(std::string_view bytes) override { writeAll(file_, bytes, name_); }
+    void write(std::string_view bytes) override { writeAll(file_.get(), bytes, name_); }
     void finish() override {}
-    void commit() override { CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE)); }
+    void commit() override { file_.close(); }
 
 private:
     std::string name_;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    Handle file_;
 };
 
 class ReplacingOutput : public OutputFile::Native {
 public:
     ReplacingOutput(const std::string& name, fs::path target, bool exists)
         : name_(name), target_(std::move(target)), exists_(exists) {
-        for (int attempt = 0; attempt < kNameAttempts && file_ == INVALID_HANDLE_VALUE; ++attempt) {
-            const fs::path candidate = target_.parent_path() / randomFileName();
+        for (int attempt = 0; attempt < kNameAttempts && !file_.isOpen(); ++attempt) {
+            fs::path candidate = target_.parent_path() / randomFileName();
             // No sharing: nobody else opens it while it is written. CREATE_NEW never opens
             // or follows what someone else put under that name.
-            file_ = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file_ != INVALID_HANDLE_VALUE) {
-                temporary_ = candidate;
+            file_.reset(CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (file_.isOpen()) {
+                markForDeletion(file_.get(), true);
+                temporary_.emplace(std::move(candidate));  // for Ctrl+C, should the mark not be honoured
             } else if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
                 throw RunError(withReason("无法在输出文件 " + name + " 所在的目录中写文件", GetLastError()));
             }
         }
-        if (file_ == INVALID_HANDLE_VALUE) throw RunError("无法在输出文件 " + name + " 所在的目录中写文件");
-        removal_.emplace(temporary_);  // the console's Ctrl+C, where the mark below is not honoured
-        markForDeletion(file_, true);
+        if (!file_.isOpen()) throw RunError("无法在输出文件 " + name + " 所在的目录中写文件");
     }
 
-    ~ReplacingOutput() override {
-        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);  // marked: the file goes with the handle
-        if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
-    }
-
-    void write(std::string_view bytes) override { writeAll(file_, bytes, name_); }
+    void write(std::string_view bytes) override { writeAll(file_.get(), bytes, name_); }
 
     void finish() override {
-        if (!FlushFileBuffers(file_)) throw RunError(writeFailure(name_, reasonFor(GetLastError())));
+        if (!FlushFileBuffers(file_.get())) throw RunError(writeFailure(name_, reasonFor(GetLastError())));
     }
 
     void commit() override {
-        if (!markForDeletion(file_, false)) throw RunError(cannotPlace(GetLastError()));
-        CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
+        if (!markForDeletion(file_.get(), false)) throw RunError(cannotPlace(GetLastError()));
+        file_.close();
+        const fs::path& temporary = temporary_->path();
         const bool placed =
-            exists_ ? ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr,
+            exists_ ? ReplaceFileW(target_.c_str(), temporary.c_str(), nullptr,
                                    REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)
-                    : MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                    : MoveFileExW(temporary.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         if (!placed) throw RunError(cannotPlace(GetLastError()));
-        temporary_.clear();
-        removal_.reset();
+        temporary_->keep();
     }
 
 private:
@@ -144,9 +157,10 @@ private:
     std::string name_;
     fs::path target_;
     bool exists_;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
-    fs::path temporary_;
-    std::optional<RemovalOnInterrupt> removal_;
+    // Declared before the handle, so that the file is closed (and, while marked, deleted by
+    // the system) before its name is removed.
+    std::optional<TemporaryName> temporary_;
+    Handle file_;
 };
 
 // The file a symbolic link leads to, as the system resolves it; the path itself otherwise.

@@ -1,9 +1,11 @@
-#include "batch/removal_on_interrupt.h"
+#include "batch/temporary_name.h"
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "batch/run_error.h"
 
@@ -25,16 +27,17 @@ using NativeChar = std::filesystem::path::value_type;
 constexpr int kSlots = 16;
 std::array<std::atomic<NativeChar*>, kSlots> registered{};
 
-void removeRegistered() {
-    for (std::atomic<NativeChar*>& slot : registered) {
-        if (NativeChar* name = slot.exchange(nullptr)) {
+void removeFile(const NativeChar* name) {
 #ifdef _WIN32
-            DeleteFileW(name);
+    DeleteFileW(name);
 #else
-            unlink(name);
+    unlink(name);
 #endif
-        }
-    }
+}
+
+void removeRegistered() {
+    for (std::atomic<NativeChar*>& slot : registered)
+        if (NativeChar* name = slot.exchange(nullptr)) removeFile(name);
 }
 
 #ifdef _WIN32
@@ -71,28 +74,44 @@ void installHandlers() {
 }
 #endif
 
-}  // namespace
-
-RemovalOnInterrupt::RemovalOnInterrupt(const std::filesystem::path& file) : slot_(-1) {
+int registerName(const std::filesystem::path& file) {
     static std::once_flag installed;
     std::call_once(installed, installHandlers);
     const std::filesystem::path::string_type& name = file.native();
     NativeChar* copy = new NativeChar[name.size() + 1];
     std::memcpy(copy, name.c_str(), (name.size() + 1) * sizeof(NativeChar));
-    for (int i = 0; i < kSlots; ++i) {
+    for (int slot = 0; slot < kSlots; ++slot) {
         NativeChar* expected = nullptr;
-        if (registered[i].compare_exchange_strong(expected, copy)) {
-            slot_ = i;
-            return;
-        }
+        if (registered[slot].compare_exchange_strong(expected, copy)) return slot;
     }
     delete[] copy;
     throw RunError("同时写的输出文件太多");
 }
 
-RemovalOnInterrupt::~RemovalOnInterrupt() {
-    // A handler that took the name first owns it; the process is ending then anyway.
-    delete[] registered[slot_].exchange(nullptr);
+// A handler that took the name first owns its copy; the process is ending then anyway.
+void withdraw(int slot) { delete[] registered[slot].exchange(nullptr); }
+
+}  // namespace
+
+TemporaryName::TemporaryName(std::filesystem::path file) : path_(std::move(file)) {
+    try {
+        slot_ = registerName(path_);
+    } catch (...) {
+        removeFile(path_.c_str());
+        throw;
+    }
+}
+
+// Removed before the name is withdrawn, so that a stop in between finds it still registered.
+TemporaryName::~TemporaryName() {
+    if (slot_ < 0) return;
+    removeFile(path_.c_str());
+    withdraw(slot_);
+}
+
+void TemporaryName::keep() {
+    withdraw(slot_);
+    slot_ = -1;
 }
 
 }  // namespace veltrane::batch
