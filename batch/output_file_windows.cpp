@@ -183,18 +183,19 @@ fs::path finalPath(HANDLE file, const fs::path& path) {
 std::unique_ptr<OutputFile::Native> openOutput(const std::string& name, OutputFile::Temporary) {
     const fs::path path = pathFromUtf8(name);
     // Opened only to ask what it is: no access, everyone else may go on using it.
-    const HANDLE probe = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) return std::make_unique<ReplacingOutput>(name, path, false);
-    const DWORD type = GetFileType(probe);
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool folder = GetFileInformationByHandle(probe, &information) &&
-                        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    const fs::path target = finalPath(probe, path);
-    CloseHandle(probe);
+    Handle probe;
+    probe.reset(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!probe.isOpen()) return std::make_unique<ReplacingOutput>(name, path, false);
+    const DWORD type = GetFileType(probe.get());
     if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) return std::make_unique<StraightOutput>(path, name);
-    if (folder) throw RunError("输出文件 " + name + " 是一个目录");
-    return std::make_unique<ReplacingOutput>(name, target, true);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(probe.get(), &information) &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        throw RunError("输出文件 " + name + " 是一个目录");
+    fs::path target = finalPath(probe.get(), path);
+    probe.close();
+    return std::make_unique<ReplacingOutput>(name, std::move(target), true);
 }
 
 // Windows names a program's standard output only as CON, a device that is written straight into.
