@@ -12,10 +12,13 @@ constexpr std::size_t kBufferBytes = std::size_t{256} << 10;
 
 }  // namespace
 
-std::string writeFailure(const std::string& nameUtf8, std::string_view reason) {
-    std::string message = "写入输出文件 " + nameUtf8 + " 时出错";
+std::string withReason(std::string message, std::string_view reason) {
     if (!reason.empty()) (message += "：") += reason;
     return message;
+}
+
+std::string writeFailure(const std::string& nameUtf8, std::string_view reason) {
+    return withReason("写入输出文件 " + nameUtf8 + " 时出错", reason);
 }
 
 OutputFile::OutputFile(const std::string& nameUtf8, Temporary temporary) : name_(nameUtf8) {

@@ -18,7 +18,9 @@ struct OutputFile::Native {
 
 std::unique_ptr<OutputFile::Native> openOutput(const std::string& nameUtf8, OutputFile::Temporary temporary);
 
-// "写入输出文件 a.csv 时出错" with the reason, when there is one the engineer can act on.
+// The message with the reason after it, when there is one the engineer can act on.
+std::string withReason(std::string message, std::string_view reason);
+// "写入输出文件 a.csv 时出错", with the reason.
 std::string writeFailure(const std::string& nameUtf8, std::string_view reason);
 
 }  // namespace veltrane::batch

@@ -40,12 +40,6 @@ std::string_view reasonFor(int error) {
     }
 }
 
-std::string withReason(std::string message, int error) {
-    const std::string_view reason = reasonFor(error);
-    if (!reason.empty()) (message += "：") += reason;
-    return message;
-}
-
 void writeAll(int descriptor, std::string_view bytes, const std::string& name) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
@@ -130,7 +124,10 @@ class StraightOutput : public OutputFile::Native {
 public:
     explicit StraightOutput(const std::string& name) : name_(name) {
         descriptor_.reset(open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-        if (!descriptor_.isOpen()) throw RunError(withReason("无法打开输出文件 " + name, errno));
+        if (!descriptor_.isOpen()) {
+            const std::string_view reason = reasonFor(errno);
+            throw RunError(withReason("无法打开输出文件 " + name, reason));
+        }
     }
     void write(std::string_view bytes) override { writeAll(descriptor_.get(), bytes, name_); }
     void finish() override {}
@@ -176,10 +173,10 @@ public:
 
 private:
     [[noreturn]] void cannotCreate(int error) const {
-        throw RunError(withReason("无法在输出文件 " + name_ + " 所在的目录中写文件", error));
+        throw RunError(withReason("无法在输出文件 " + name_ + " 所在的目录中写文件", reasonFor(error)));
     }
     [[noreturn]] void cannotPlace(int error) const {
-        throw RunError(withReason("无法把结果放到输出文件 " + name_ + " 的位置", error));
+        throw RunError(withReason("无法把结果放到输出文件 " + name_ + " 的位置", reasonFor(error)));
     }
 
     // O_EXCL creates the file or fails: it never opens a file or follows a link that

@@ -39,12 +39,6 @@ std::string_view reasonFor(DWORD error) {
     }
 }
 
-std::string withReason(std::string message, DWORD error) {
-    const std::string_view reason = reasonFor(error);
-    if (!reason.empty()) (message += "：") += reason;
-    return message;
-}
-
 void writeAll(HANDLE file, std::string_view bytes, const std::string& name) {
     while (!bytes.empty()) {
         const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), DWORD{1} << 30));
@@ -100,7 +94,10 @@ public:
     StraightOutput(const fs::path& path, const std::string& name) : name_(name) {
         file_.reset(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file_.isOpen()) throw RunError(withReason("无法打开输出文件 " + name, GetLastError()));
+        if (!file_.isOpen()) {
+            const std::string_view reason = reasonFor(GetLastError());
+            throw RunError(withReason("无法打开输出文件 " + name, reason));
+        }
     }
     void write(std::string_view bytes) override { writeAll(file_.get(), bytes, name_); }
     void finish() override {}
@@ -125,7 +122,8 @@ public:
                 markForDeletion(file_.get(), true);
                 temporary_.emplace(std::move(candidate));  // for Ctrl+C, should the mark not be honoured
             } else if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
-                throw RunError(withReason("无法在输出文件 " + name + " 所在的目录中写文件", GetLastError()));
+                const std::string_view reason = reasonFor(GetLastError());
+                throw RunError(withReason("无法在输出文件 " + name + " 所在的目录中写文件", reason));
             }
         }
         if (!file_.isOpen()) throw RunError("无法在输出文件 " + name + " 所在的目录中写文件");
@@ -151,7 +149,7 @@ public:
 
 private:
     std::string cannotPlace(DWORD error) const {
-        return withReason("无法把结果放到输出文件 " + name_ + " 的位置", error);
+        return withReason("无法把结果放到输出文件 " + name_ + " 的位置", reasonFor(error));
     }
 
     std::string name_;
