@@ -25,18 +25,29 @@ constexpr int kNameAttempts = 100;
 
 std::string_view reasonFor(int error) {
     switch (error) {
-        case ENOSPC: return "磁盘已满";
-        case EDQUOT: return "超出了磁盘配额";
-        case EFBIG: return "文件超出了允许的大小";
-        case EIO: return "磁盘读写出错";
-        case EROFS: return "文件系统是只读的";
-        case EACCES:
-        case EPERM: return "没有权限";
-        case ENOENT: return "目录不存在";
-        case ENOTDIR: return "路径中有一段不是目录";
-        case ENAMETOOLONG: return "名字太长";
-        case EPIPE: return "读的一方已经关闭";
-        default: return "";
+    case ENOSPC:
+        return "磁盘已满";
+    case EDQUOT:
+        return "超出了磁盘配额";
+    case EFBIG:
+        return "文件超出了允许的大小";
+    case EIO:
+        return "磁盘读写出错";
+    case EROFS:
+        return "文件系统是只读的";
+    case EACCES:
+    case EPERM:
+        return "没有权限";
+    case ENOENT:
+        return "目录不存在";
+    case ENOTDIR:
+        return "路径中有一段不是目录";
+    case ENAMETOOLONG:
+        return "名字太长";
+    case EPIPE:
+        return "读的一方已经关闭";
+    default:
+        return "";
     }
 }
 
@@ -233,7 +244,7 @@ private:
 
     std::string name_;
     std::string target_;
-    std::string folder_;  // with its slash, or "" for the current one
+    std::string folder_;                      // with its slash, or "" for the current one
     std::optional<TemporaryName> temporary_;  // none while the file has no name
     Descriptor descriptor_;
 };
@@ -252,8 +263,8 @@ std::unique_ptr<OutputFile::Native> openOutput(const std::string& name, OutputFi
 bool namesStandardOutput(const std::string& nameUtf8) {
     struct stat named {};
     struct stat output {};
-    return stat(nameUtf8.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &output) == 0 &&
-           named.st_dev == output.st_dev && named.st_ino == output.st_ino;
+    return stat(nameUtf8.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
+           named.st_ino == output.st_ino;
 }
 
 }  // namespace veltrane::batch

@@ -25,17 +25,25 @@ constexpr int kNameAttempts = 100;
 
 std::string_view reasonFor(DWORD error) {
     switch (error) {
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return "磁盘已满";
-        case ERROR_ACCESS_DENIED: return "没有权限";
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return "文件正被别的程序使用";
-        case ERROR_WRITE_PROTECT: return "磁盘有写保护";
-        case ERROR_PATH_NOT_FOUND: return "目录不存在";
-        case ERROR_FILENAME_EXCED_RANGE: return "名字太长";
-        case ERROR_NO_DATA:
-        case ERROR_BROKEN_PIPE: return "读的一方已经关闭";
-        default: return "";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "磁盘已满";
+    case ERROR_ACCESS_DENIED:
+        return "没有权限";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "文件正被别的程序使用";
+    case ERROR_WRITE_PROTECT:
+        return "磁盘有写保护";
+    case ERROR_PATH_NOT_FOUND:
+        return "目录不存在";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "名字太长";
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+        return "读的一方已经关闭";
+    default:
+        return "";
     }
 }
 
@@ -140,9 +148,10 @@ public:
         file_.close();
         const fs::path& temporary = temporary_->path();
         const bool placed =
-            exists_ ? ReplaceFileW(target_.c_str(), temporary.c_str(), nullptr,
-                                   REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)
-                    : MoveFileExW(temporary.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            exists_
+                ? ReplaceFileW(target_.c_str(), temporary.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)
+                : MoveFileExW(temporary.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         if (!placed) throw RunError(cannotPlace(GetLastError()));
         temporary_->keep();
     }

@@ -75,48 +75,89 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
     const std::string oldTemporary = "out.csv." + std::to_string(processId()) + ".tmp";
 
     std::vector<OutputCase> cases = {
-        {"a new file", [&] { return file("out.csv"); }, kAllRowsComputed, "", {"out.csv"},
+        {"a new file",
+         [&] { return file("out.csv"); },
+         kAllRowsComputed,
+         "",
+         {"out.csv"},
          [&] { EXPECT_EQ(contents(file("out.csv")), kResult); }},
-        {"an earlier result", [&] { return file("out.csv", &earlier); }, kAllRowsComputed, "", {"out.csv"},
+        {"an earlier result",
+         [&] { return file("out.csv", &earlier); },
+         kAllRowsComputed,
+         "",
+         {"out.csv"},
          [&] { EXPECT_EQ(contents(file("out.csv")), kResult); }},
-        {"a name of 252 bytes", [&] { return file(longName); }, kAllRowsComputed, "", {longName},
+        {"a name of 252 bytes",
+         [&] { return file(longName); },
+         kAllRowsComputed,
+         "",
+         {longName},
          [&] { EXPECT_EQ(contents(file(longName)), kResult); }},
-        {"the longest name the file system allows", [&] { return file(longestName, &earlier); }, kAllRowsComputed,
-         "", {longestName}, [&] { EXPECT_EQ(contents(file(longestName)), kResult); }},
+        {"the longest name the file system allows",
+         [&] { return file(longestName, &earlier); },
+         kAllRowsComputed,
+         "",
+         {longestName},
+         [&] { EXPECT_EQ(contents(file(longestName)), kResult); }},
         {"files under the names temporary files once had",
          [&] {
              file(oldTemporary, &mine);
              file("out.csv.tmp", &mine);
              return file("out.csv", &earlier);
          },
-         kAllRowsComputed, "", {"out.csv", "out.csv.tmp", oldTemporary},
+         kAllRowsComputed,
+         "",
+         {"out.csv", "out.csv.tmp", oldTemporary},
          [&] {
              EXPECT_EQ(contents(file("out.csv")), kResult);
              EXPECT_EQ(contents(file(oldTemporary)), mine);
              EXPECT_EQ(contents(file("out.csv.tmp")), mine);
          }},
-        {"- for standard output", [] { return "-"; }, kAllRowsComputed, "", {},
+        {"- for standard output",
+         [] { return "-"; },
+         kAllRowsComputed,
+         "",
+         {},
          [&] {
              EXPECT_EQ(output.text, kResult);
              EXPECT_FALSE(fs::exists("-"));
          }},
-        {"an empty name, refused before any work", [] { return ""; }, kRunFailed, "输出文件名是空的", {},
+        {"an empty name, refused before any work",
+         [] { return ""; },
+         kRunFailed,
+         "输出文件名是空的",
+         {},
          [&] { EXPECT_EQ(output.text, ""); }},
-        {"a folder", [&] {
+        {"a folder",
+         [&] {
              fs::create_directory(folder_ / "results");
              return file("results");
          },
-         kRunFailed, "是一个目录", {"results"}},
+         kRunFailed,
+         "是一个目录",
+         {"results"}},
         {"a file in a missing folder", [&] { return file("missing/out.csv"); }, kRunFailed, "无法在输出文件", {}},
 #ifdef _WIN32
         {"the NUL device", [] { return "NUL"; }, kAllRowsComputed, "", {}},
 #else
         // Written straight into, and still the device afterwards.
-        {"a character device", [] { return "/dev/null"; }, kAllRowsComputed, "", {},
+        {"a character device",
+         [] { return "/dev/null"; },
+         kAllRowsComputed,
+         "",
+         {},
          [] { EXPECT_TRUE(S_ISCHR(modeOf("/dev/null"))); }},
-        {"a device that is full", [] { return "/dev/full"; }, kRunFailed, "写入输出文件 /dev/full 时出错：磁盘已满", {},
+        {"a device that is full",
+         [] { return "/dev/full"; },
+         kRunFailed,
+         "写入输出文件 /dev/full 时出错：磁盘已满",
+         {},
          [] { EXPECT_TRUE(S_ISCHR(modeOf("/dev/full"))); }},
-        {"a new file under umask 027", [&] { return file("out.csv"); }, kAllRowsComputed, "", {"out.csv"},
+        {"a new file under umask 027",
+         [&] { return file("out.csv"); },
+         kAllRowsComputed,
+         "",
+         {"out.csv"},
          [&] { EXPECT_EQ(modeOf(file("out.csv")) & 07777, 0640u); }},
         {"a private result, mode 600",
          [&] {
@@ -124,7 +165,9 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
              chmod(target.c_str(), 0600);
              return target;
          },
-         kAllRowsComputed, "", {"out.csv"},
+         kAllRowsComputed,
+         "",
+         {"out.csv"},
          [&] {
              EXPECT_EQ(contents(file("out.csv")), kResult);
              EXPECT_EQ(modeOf(file("out.csv")) & 07777, 0600u);
@@ -135,14 +178,19 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
              chmod(target.c_str(), 0664);
              return target;
          },
-         kAllRowsComputed, "", {"out.csv"}, [&] { EXPECT_EQ(modeOf(file("out.csv")) & 07777, 0664u); }},
+         kAllRowsComputed,
+         "",
+         {"out.csv"},
+         [&] { EXPECT_EQ(modeOf(file("out.csv")) & 07777, 0664u); }},
         {"a symbolic link",
          [&] {
              file("real.csv", &earlier);
              symlink("real.csv", file("link.csv").c_str());
              return file("link.csv");
          },
-         kAllRowsComputed, "", {"link.csv", "real.csv"},
+         kAllRowsComputed,
+         "",
+         {"link.csv", "real.csv"},
          [&] {
              EXPECT_TRUE(S_ISLNK(modeOf(file("link.csv"))));
              EXPECT_EQ(contents(file("real.csv")), kResult);
@@ -155,7 +203,9 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
              symlink("results/inner.csv", file("link.csv").c_str());
              return file("link.csv");
          },
-         kAllRowsComputed, "", {"link.csv", "real.csv", "results"},
+         kAllRowsComputed,
+         "",
+         {"link.csv", "real.csv", "results"},
          [&] {
              EXPECT_TRUE(S_ISLNK(modeOf(file("link.csv"))));
              EXPECT_TRUE(S_ISLNK(modeOf(file("results/inner.csv"))));
@@ -167,7 +217,9 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
              symlink("later.csv", file("link.csv").c_str());
              return file("link.csv");
          },
-         kAllRowsComputed, "", {"later.csv", "link.csv"},
+         kAllRowsComputed,
+         "",
+         {"later.csv", "link.csv"},
          [&] {
              EXPECT_TRUE(S_ISLNK(modeOf(file("link.csv"))));
              EXPECT_EQ(contents(file("later.csv")), kResult);
@@ -178,16 +230,21 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
              symlink("victim.csv", file(oldTemporary).c_str());
              return file("out.csv", &earlier);
          },
-         kAllRowsComputed, "", {"out.csv", oldTemporary, "victim.csv"},
+         kAllRowsComputed,
+         "",
+         {"out.csv", oldTemporary, "victim.csv"},
          [&] {
              EXPECT_EQ(contents(file("out.csv")), kResult);
              EXPECT_EQ(contents(file("victim.csv")), mine);
          }},
-        {"a link that loops", [&] {
+        {"a link that loops",
+         [&] {
              symlink("loop.csv", file("loop.csv").c_str());
              return file("loop.csv");
          },
-         kRunFailed, "绕成了圈", {"loop.csv"}},
+         kRunFailed,
+         "绕成了圈",
+         {"loop.csv"}},
 #endif
     };
 
@@ -203,7 +260,9 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
                          reader = std::thread([&, pipe] { fromPipe = contents(pipe); });
                          return pipe;
                      },
-                     kAllRowsComputed, "", {"pipe"},
+                     kAllRowsComputed,
+                     "",
+                     {"pipe"},
                      [&] {
                          reader.join();
                          EXPECT_EQ(fromPipe, kResult);
@@ -217,7 +276,9 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
                              EXPECT_EQ(chown(target.c_str(), 4321, 4322), 0);
                              return target;
                          },
-                         kAllRowsComputed, "", {"out.csv"},
+                         kAllRowsComputed,
+                         "",
+                         {"out.csv"},
                          [&] {
                              struct stat status {};
                              stat(file("out.csv").c_str(), &status);
@@ -280,8 +341,8 @@ TEST_F(OutputTarget, SeveralResultsAreCommittedTogetherOrNotAtAll) {
                     second.commit();
                 }
             }
-            const std::vector<std::string> expected =
-                runSucceeds ? std::vector<std::string>{"sheet.html", "table.csv"} : std::vector<std::string>{"table.csv"};
+            const std::vector<std::string> expected = runSucceeds ? std::vector<std::string>{"sheet.html", "table.csv"}
+                                                                  : std::vector<std::string>{"table.csv"};
             EXPECT_EQ(folderListing(), expected);
             EXPECT_EQ(contents(table), runSucceeds ? "the table\n" : kEarlier);
             if (runSucceeds) {
