@@ -1,0 +1,143 @@
+#include "batch/text_encoding.h"
+
+#include "batch/run_error.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
+
+namespace veltrane::batch {
+namespace {
+
+constexpr unsigned char byteAt(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+
+constexpr bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+[[noreturn]] void notConvertible(std::string_view utf8) {
+    throw RunError("无法把 “" + std::string(utf8) + "” 写成 GBK 编码");
+}
+
+}  // namespace
+
+bool isPlainAscii(std::string_view text) {
+    // No early exit, so that the compiler can look at many bytes at once.
+    unsigned char all = 0;
+    bool zero = false;
+    for (char c : text) {
+        all |= static_cast<unsigned char>(c);
+        zero |= c == '\0';
+    }
+    return all < 0x80 && !zero;
+}
+
+std::size_t utf8Length(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = byteAt(text, i);
+        if (lead == 0) return i;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length of the sequence and the range of its second byte, which rules out
+        // overlong forms, the surrogates and anything beyond U+10FFFF.
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return i;
+        }
+        if (text.size() - i < length) return i;
+        const unsigned char second = byteAt(text, i + 1);
+        if (second < low || second > high) return i;
+        for (std::size_t k = 2; k < length; ++k)
+            if (!isContinuation(byteAt(text, i + k))) return i;
+        i += length;
+    }
+    return i;
+}
+
+// Code page 936 as the spreadsheet programs write it: ASCII, 0x80 for the euro sign, and
+// pairs of a lead byte 0x81-0xFE and a trail byte 0x40-0xFE other than 0x7F.
+std::size_t gbkLength(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = byteAt(text, i);
+        if (lead == 0 || lead == 0xFF) return i;
+        if (lead <= 0x80) {
+            ++i;
+            continue;
+        }
+        if (i + 1 == text.size()) return i;
+        const unsigned char trail = byteAt(text, i + 1);
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return i;
+        i += 2;
+    }
+    return i;
+}
+
+TextEncoding guessEncoding(std::string_view firstBytes) {
+    const std::size_t utf8 = utf8Length(firstBytes);
+    if (utf8 == firstBytes.size()) return TextEncoding::Utf8;
+    return gbkLength(firstBytes) > utf8 ? TextEncoding::Gbk : TextEncoding::Utf8;
+}
+
+std::string_view TextEncoder::operator()(std::string_view utf8) {
+    if (encoding_ == TextEncoding::Utf8 || isPlainAscii(utf8)) return utf8;
+    auto found = converted_.find(utf8);
+    if (found == converted_.end()) found = converted_.emplace(std::string(utf8), gbkFromUtf8(utf8)).first;
+    return found->second;
+}
+
+#ifdef _WIN32
+
+std::string gbkFromUtf8(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    constexpr UINT kGbk = 936;
+    const int size = static_cast<int>(utf8.size());
+    const int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (wideLength <= 0) notConvertible(utf8);
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), wideLength);
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr,
+                                           &usedDefault);
+    if (length <= 0 || usedDefault) notConvertible(utf8);
+    std::string gbk(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, gbk.data(), length, nullptr, nullptr);
+    return gbk;
+}
+
+#else
+
+std::string gbkFromUtf8(std::string_view utf8) {
+    const iconv_t converter = iconv_open("CP936", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) notConvertible(utf8);
+    // GBK never takes more bytes than UTF-8 for the same text.
+    std::string gbk(utf8.size(), '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* out = gbk.data();
+    std::size_t outLeft = gbk.size();
+    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    if (result == static_cast<std::size_t>(-1) || inLeft != 0) notConvertible(utf8);
+    gbk.resize(gbk.size() - outLeft);
+    return gbk;
+}
+
+#endif
+
+}  // namespace veltrane::batch
