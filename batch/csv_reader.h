@@ -1,18 +1,28 @@
 #pragma once
 // Streaming reader of comma- (or tab-) separated tables as RFC 4180 writes them: fields in
-// double quotes may hold the delimiter, line breaks and doubled quotes; records end in CRLF
-// or LF; a UTF-8 byte-order mark before the first record is skipped. Lines with nothing on
-// them are skipped. Memory stays bounded by the longest record, whatever the file's size.
+// double quotes may hold the delimiter, line breaks and doubled quotes. A record ends in CRLF,
+// LF or a bare CR (as older Mac programs and some exporters write). A UTF-8 byte-order mark
+// before the first record is skipped. Lines with nothing on them are skipped. The text is
+// UTF-8 or GBK, and every record is checked to be well-formed in the table's encoding.
+// Memory stays bounded by the longest record, whatever the file's size.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/byte_stream.h"
+#include "batch/text_encoding.h"
 
 namespace veltrane::batch {
+
+// A record this long is no row of numbers; most often a quote was never closed.
+inline constexpr std::size_t kLongestRecord = std::size_t{64} << 20;
+// As many columns as a table may have: far more than any case table, few enough that the
+// places of a record's fields take less than a megabyte.
+inline constexpr std::size_t kMostFields = 65536;
 
 // One field within its record's text. For a quoted field, the text between the quotes,
 // still with its quotes doubled when hasDoubledQuotes.
@@ -26,7 +36,7 @@ struct Record {
     std::string_view text;          // as it stood in the input, without its line ending
     std::vector<FieldSpan> fields;  // reused from record to record
     std::uint64_t line = 0;         // where the record starts, from 1
-    bool endedWithCrLf = false;
+    std::string_view lineEnd;       // "\r\n", "\n" or "\r"; empty after the last record of a file without one
 };
 
 // The field's value: its text, with doubled quotes made single in scratch when it has any.
@@ -34,34 +44,44 @@ std::string_view fieldValue(std::string_view recordText, const FieldSpan& field,
 
 class CsvReader {
 public:
-    CsvReader(ByteSource& source, char delimiter);
+    // encoding none: told from the table's first megabyte (guessEncoding), or UTF-8 by its
+    // byte-order mark. Reads nothing yet.
+    CsvReader(ByteSource& source, char delimiter, std::optional<TextEncoding> encoding = std::nullopt,
+              std::size_t longestRecord = kLongestRecord);
 
     // The next record, valid until the following call; false at the end of the input.
-    // Malformed text raises TableError with its line.
+    // Text that is not a table, or a malformed one, raises RunError (TableError with its line).
     bool next(Record& record);
 
+    // Both known once next() was called.
     bool hadByteOrderMark() const { return hadByteOrderMark_; }
-    std::uint64_t bytesConsumed() const { return consumedBefore_ + position_; }
+    TextEncoding encoding() const { return encoding_; }
 
-    // A record this long is taken for a quote that was never closed, not a row of numbers.
-    static constexpr std::size_t kLongestRecord = std::size_t{64} << 20;
+    std::uint64_t bytesConsumed() const { return consumedBefore_ + position_; }
 
 private:
     enum class Outcome { Record, BlankLine, NeedMore };
     Outcome parse(Record& record);
     void fill();
-    void skipByteOrderMark();
+    void readStart();
+    void checkEncoding(const Record& record) const;
+    [[noreturn]] void recordTooLong() const;
 
     ByteSource& source_;
     char delimiter_;
+    std::optional<TextEncoding> askedEncoding_;
+    std::size_t longestRecord_;
     std::vector<char> buffer_;
     std::size_t position_ = 0;  // start of the unread text
     std::size_t end_ = 0;       // end of the text read so far
     std::uint64_t consumedBefore_ = 0;  // bytes that left the buffer
     std::uint64_t line_ = 1;
+    // Where the quoted field opened that the unread text ends in, if it ends in one.
+    std::optional<std::uint64_t> openQuoteLine_;
     bool atEnd_ = false;
-    bool startChecked_ = false;
+    bool started_ = false;
     bool hadByteOrderMark_ = false;
+    TextEncoding encoding_ = TextEncoding::Utf8;
 };
 
 }  // namespace veltrane::batch
