@@ -21,6 +21,14 @@ namespace {
 constexpr std::size_t kRowsPerBatch = 4096;
 constexpr std::size_t kTextPerBatch = std::size_t{512} << 10;
 constexpr std::size_t kBatchesInFlight = 4;
+// A batch that holds a row far longer than usual is written before the next batch is read,
+// and gives its room back afterwards: a table of long rows takes a few times the longest
+// row, not that many times each batch in flight.
+constexpr std::size_t kTextInFlight = 2 * kBatchesInFlight * kTextPerBatch;
+constexpr std::size_t kRoomKept = 8 * kTextPerBatch;
+// The columns added to one row: four shortest doubles, the currency text, the error and
+// their delimiters come to well under this.
+constexpr std::size_t kDerivedBytesPerRow = 256;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -28,6 +36,7 @@ struct Table {
     char delimiter;
     QuantityColumns columns;
     std::string_view lineEnd;  // the header's, for every line written
+    TextEncoding encoding;     // the input's, for every line written
 };
 
 struct PendingRow {
@@ -46,8 +55,14 @@ struct Batch {
     std::uint64_t bytesRead = 0;
 };
 
-// Room for the unescaped text of each quantity field, reused from row to row.
-using FieldScratch = std::array<std::string, kQuantityCount>;
+// What a thread computing rows reuses from row to row: room for the unescaped text of each
+// quantity field, and the reasons for failure in the table's encoding.
+struct RowScratch {
+    explicit RowScratch(TextEncoding encoding) : encoder(encoding) {}
+    std::array<std::string, kQuantityCount> fields;
+    std::string reason;
+    TextEncoder encoder;
+};
 
 bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& batch) {
     batch.text.clear();
@@ -66,16 +81,26 @@ bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& bat
     return !batch.rows.empty();
 }
 
-void computeBatch(const Table& table, Batch& batch, FieldScratch& scratch) {
+void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
     batch.output.clear();
+    // All the room at once: growing by doubling would take twice the room of a very long row.
+    batch.output.reserve(batch.text.size() + batch.rows.size() * kDerivedBytesPerRow);
     batch.failedRows = 0;
     for (const PendingRow& row : batch.rows) {
         const std::string_view text(batch.text.data() + row.textBegin, row.textLength);
         QuantityTexts quantities;
         for (std::size_t i = 0; i < kQuantityCount; ++i)
-            quantities[i] = fieldValue(text, row.quantities[i], scratch[i]);
+            quantities[i] = fieldValue(text, row.quantities[i], scratch.fields[i]);
         batch.output += text;
-        if (!appendDerivedColumns(quantities, table.delimiter, batch.output)) ++batch.failedRows;
+        const std::size_t derivedBegin = batch.output.size();
+        if (!appendDerivedColumns(quantities, table.delimiter, batch.output)) {
+            ++batch.failedRows;
+            // The reason follows the five empty values and is written as the table's own text is.
+            const std::size_t reasonBegin = derivedBegin + kDerivedColumnNames.size();
+            scratch.reason.assign(batch.output, reasonBegin);
+            batch.output.resize(reasonBegin);
+            batch.output += scratch.encoder(scratch.reason);
+        }
         batch.output += table.lineEnd;
     }
 }
@@ -122,7 +147,7 @@ private:
     }
 
     void work() {
-        FieldScratch scratch;
+        RowScratch scratch(table_.encoding);
         std::unique_lock lock(mutex_);
         for (;;) {
             changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -157,10 +182,11 @@ private:
 }  // namespace
 
 RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& options, ProgressListener* progress) {
-    CsvReader reader(source, options.delimiter);
+    CsvReader reader(source, options.delimiter, options.encoding);
     Record record;
     if (!reader.next(record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
-    const Table table{options.delimiter, findQuantityColumns(record), record.endedWithCrLf ? "\r\n" : "\n"};
+    const Table table{options.delimiter, findQuantityColumns(record), record.lineEnd.empty() ? "\n" : record.lineEnd,
+                      reader.encoding()};
 
     std::string header;
     if (reader.hadByteOrderMark()) header += kByteOrderMark;  // spreadsheets read UTF-8 by it
@@ -170,16 +196,18 @@ RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& option
     sink.write(header);
 
     RunSummary summary;
-    const auto deliver = [&](const Batch& batch) {
+    const auto deliver = [&](Batch& batch) {
         sink.write(batch.output);
         summary.rows += batch.rows.size();
         summary.failedRows += batch.failedRows;
         if (progress != nullptr) progress->advanced(summary.rows, batch.bytesRead);
+        if (batch.text.capacity() > kRoomKept) std::string().swap(batch.text);
+        if (batch.output.capacity() > kRoomKept) std::string().swap(batch.output);
     };
 
     if (options.computeThreads <= 1) {
         Batch batch;
-        FieldScratch scratch;
+        RowScratch scratch(table.encoding);
         while (readBatch(reader, record, table, batch)) {
             computeBatch(table, batch, scratch);
             deliver(batch);
@@ -193,16 +221,20 @@ RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& option
     ComputeThreads threads(options.computeThreads, table, slots);
     std::uint64_t submitted = 0;
     std::uint64_t delivered = 0;
+    std::size_t textInFlight = 0;
     const auto deliverOldest = [&] {
         const std::size_t slot = delivered % kBatchesInFlight;
         threads.collect(slot);
+        textInFlight -= slots[slot].text.size();
         deliver(slots[slot]);
         ++delivered;
     };
     for (;;) {
-        if (submitted - delivered == kBatchesInFlight) deliverOldest();
+        while (submitted - delivered == kBatchesInFlight || (submitted > delivered && textInFlight > kTextInFlight))
+            deliverOldest();
         const std::size_t slot = submitted % kBatchesInFlight;
         if (!readBatch(reader, record, table, slots[slot])) break;
+        textInFlight += slots[slot].text.size();
         threads.submit(slot);
         ++submitted;
     }

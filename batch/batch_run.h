@@ -3,8 +3,10 @@
 // then every row in input order, computed in batches so that memory stays constant.
 
 #include <cstdint>
+#include <optional>
 
 #include "batch/byte_stream.h"
+#include "batch/text_encoding.h"
 
 namespace veltrane::batch {
 
@@ -13,6 +15,8 @@ struct RunOptions {
     // 1: everything on the calling thread. More: that many threads compute batches of rows
     // while the calling thread reads the next ones and writes the finished ones in order.
     unsigned computeThreads = 1;
+    // None: as the table's start shows. The output is in the table's own encoding.
+    std::optional<TextEncoding> encoding;
 };
 
 struct RunSummary {
@@ -28,7 +32,7 @@ public:
 };
 
 // Raises RunError for an empty input, a header without the ten quantities, a record whose
-// field count differs from the header's, or malformed text; whatever was written before
+// field count differs from the header's, malformed text, or text in neither UTF-8 nor GBK; whatever was written before
 // stays written, so a caller that must write all or nothing writes to a temporary file.
 RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& options,
                     ProgressListener* progress = nullptr);

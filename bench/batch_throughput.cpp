@@ -35,7 +35,7 @@ Timing timeRun(const std::string& file, unsigned threads) {
     CountingSink sink;
     const std::clock_t processorStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
-    runBatch(input, sink, {',', threads});
+    runBatch(input, sink, {',', threads, std::nullopt});
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
             static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC};
 }

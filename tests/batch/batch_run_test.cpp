@@ -93,7 +93,7 @@ TEST(BatchRun, KeepsTheByteOrderMarkLineEndingsAndDelimiter) {
               "30,5,33,3,2.5,8,1.5,2,100,200,69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,\r\n");
 
     const std::string tabs = "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tname\n30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\ta,b\n";
-    EXPECT_EQ(run(tabs, {'\t'}).output,
+    EXPECT_EQ(run(tabs, {'\t', 1, std::nullopt}).output,
               "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tname\tLb\tdL\tLe\ta0\tQ\terror\n"
               "30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\ta,b\t\t\t\t\t\t11 除数为零\n");
 }
@@ -123,11 +123,11 @@ TEST(BatchRun, RefusesTablesItCannotRead) {
 TEST(BatchRun, ThreadsChangeNoByte) {
     // Enough rows for many batches in flight at once, failures and quoted text among them.
     const std::string input = testing::generateTable(120'000, 2024);
-    const Outcome single = run(input, {',', 1});
+    const Outcome single = run(input, {',', 1, std::nullopt});
     ASSERT_GT(single.summary.failedRows, 0u);
     ASSERT_LT(single.summary.failedRows, single.summary.rows);
     for (unsigned threads : {2u, 3u}) {
-        const Outcome parallel = run(input, {',', threads}, 65'536);
+        const Outcome parallel = run(input, {',', threads, std::nullopt}, 65'536);
         EXPECT_TRUE(parallel.output == single.output) << threads << " threads";
         EXPECT_EQ(parallel.summary.rows, 120'000u);
         EXPECT_EQ(parallel.summary.failedRows, single.summary.failedRows);
@@ -137,7 +137,7 @@ TEST(BatchRun, ThreadsChangeNoByte) {
 TEST(BatchRun, StopsAtMalformedTextWhileThreadsAreComputing) {
     std::string input = testing::generateTable(50'000, 7);
     input += "\"unclosed\n";
-    EXPECT_THROW(run(input, {',', 2}), TableError);
+    EXPECT_THROW(run(input, {',', 2, std::nullopt}), TableError);
 }
 
 }  // namespace
