@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "batch/csv_reader.h"
 #include "batch/run_error.h"
 #include "core/quantities.h"
 
@@ -33,6 +34,16 @@ std::string quantityList() {
     return list;
 }
 
+// The names people write for the two encodings, in any case.
+TextEncoding parseEncoding(std::string_view text) {
+    std::string name(text);
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (name == "utf-8" || name == "utf8") return TextEncoding::Utf8;
+    if (name == "gbk" || name == "cp936") return TextEncoding::Gbk;
+    usageError("--encoding 只认 utf-8 或 gbk，而不是 “" + std::string(text) + "”");
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string> arguments) {
@@ -58,6 +69,8 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
             if (output != "-") line.output = output;
         } else if (argument == "--tsv") {
             line.tabSeparated = true;
+        } else if (argument == "--encoding") {
+            line.encoding = parseEncoding(value());
         } else if (argument == "--threads") {
             line.threads = parseThreads(value());
         } else if (argument == "-h" || argument == "--help") {
@@ -73,14 +86,20 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
 }
 
 std::string helpText() {
-    return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--tsv] [--threads N]
+    return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--tsv] [--encoding 编码] [--threads N]
 
 逐行计算一张工况表中每座堆石棱体排水土石坝的渗流量 Q。读数规则、公式与货币值
 和 Veltrane 窗口完全相同：同样的数得到与窗口所示一模一样的 Q。
 
 输入
   CSV 表（RFC 4180：含逗号、引号或换行的字段用双引号括起，字段内的引号写两次；
-  行尾 CRLF 或 LF），UTF-8 编码，可带字节顺序标记。省略输入文件或写 - 时读标准输入。
+  行尾 CRLF、LF 或单独的 CR）。省略输入文件或写 - 时读标准输入。
+  编码为 UTF-8（可带字节顺序标记）或 GBK（中文版 Excel 存的 CSV 就是 GBK），
+  自动识别，也可用 --encoding 指明。UTF-16 编码的表（Excel 的“Unicode 文本”）
+  须先另存为这两种之一。
+  一条记录（含换行的字段使它跨几行）最长 )" +
+           std::to_string(kLongestRecord >> 20) + " MiB，最多 " + std::to_string(kMostFields) + R"( 个字段；所以
+  内存至多用到 200 MB 左右（最长记录的三倍），与表的行数无关。
   第一行是列名，须含这十列（区分大小写，顺序不限），与窗口的十个输入框一一对应：
 )" + quantityList() +
            R"(  b 是坝顶宽度：渗径长度 Lb 中位于上、下游坝坡之间的那段水平长度，
@@ -101,7 +120,8 @@ std::string helpText() {
     error  空；或运行时错误的编号和说明，如 “11 除数为零”、“6 溢出”；
            或读数错误，指明哪一列，如 “m1 列不是数字”、“k 列为空”
   出错的行照样输出，Lb、dL、Le、a0、Q 五列留空，其余行照常计算。
-  行序与输入相同。行尾与输入表头的行尾相同；输入带字节顺序标记，输出也带。
+  行序与输入相同。行尾与输入表头的行尾相同。编码与输入相同：GBK 的表，
+  error 列也写成 GBK；输入带字节顺序标记，输出也带。
 
 选项
   -o, --output OUTPUT  写到文件 OUTPUT：先写在同一目录下的临时文件里，全部写完
@@ -111,12 +131,16 @@ std::string helpText() {
                        OUTPUT 是设备或管道（如 /dev/stdout）时直接写进去。
                        省略或写 - 时写到标准输出
   --tsv                以制表符分隔，而不是逗号（引号规则相同）
+  --encoding 编码      输入的编码，utf-8 或 gbk；输出用同一编码。默认：有 UTF-8
+                       字节顺序标记，或开头 1 MiB 是合格的 UTF-8（纯 ASCII 也是），
+                       就是 UTF-8，否则是 GBK。哪一行不合所用的编码，就报哪一行
   --threads N          用 N 个线程计算；默认：输入是 1 MiB 以上的文件时用两个，
                        否则一个。线程数不影响输出的任何一个字节
   -h, --help           显示本说明
   --version            显示版本号
 
-  标准错误是终端且输入是文件时，显示进度条：已完成的比例和每秒行数。
+  输入是文件、标准错误是终端、结果又不显示在这个终端上（用了 -o，或标准输出
+  已重定向）时，在标准错误上显示进度条：已完成的比例和每秒行数。
 
 退出状态
   0  每一行都算出了 Q

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "batch/text_encoding.h"
+
 namespace veltrane::batch {
 
 struct CommandLine {
@@ -13,6 +15,7 @@ struct CommandLine {
     std::optional<std::string> output;  // UTF-8 file name; none or "-": standard output
     bool tabSeparated = false;
     std::optional<unsigned> threads;  // none: decided by the input's size
+    std::optional<TextEncoding> encoding;  // none: as the table's start shows
     bool help = false;
     bool version = false;
 };

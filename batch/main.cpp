@@ -10,18 +10,27 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
 int runWith(const std::vector<std::string>& arguments) {
     using namespace veltrane::batch;
+#ifdef __GLIBC__
+    // The room of a very long row goes back to the system once the row is written. Left to
+    // itself, glibc would keep it for later requests, and a table with several long rows
+    // would hold the room of several at once.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     useBinaryMode(stdin);
     useBinaryMode(stdout);
     useBinaryMode(stderr);
     StreamSource input(stdin, "标准输入");
     StreamSink output(stdout, "标准输出");
     StreamSink error(stderr, "标准错误");
-    const int status = runProgram(arguments, {input, output, error, isTerminal(stderr)});
+    const int status = runProgram(arguments, {input, output, error, isTerminal(stderr), isTerminal(stdout)});
     if (std::fflush(stdout) != 0) {
         std::fputs("veltrane-batch: 写入标准输出时出错\n", stderr);
         return kRunFailed;

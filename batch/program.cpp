@@ -42,10 +42,14 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     std::optional<OutputFile> outputFile;
     if (line.output && !namesStandardOutput(*line.output)) outputFile.emplace(*line.output);
 
+    // Rows written to the terminal the bar is drawn on would run through it.
+    const bool rowsOnTerminal = !outputFile && streams.outputIsTerminal;
     std::optional<ProgressBar> progress;
-    if (inputFile && inputFile->size() > 0 && streams.errorIsTerminal) progress.emplace(streams.error, inputFile->size());
+    if (inputFile && inputFile->size() > 0 && streams.errorIsTerminal && !rowsOnTerminal)
+        progress.emplace(streams.error, inputFile->size());
 
-    const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr)};
+    const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr),
+                             line.encoding};
     const RunSummary summary = runBatch(inputFile ? *inputFile : streams.input,
                                         outputFile ? *outputFile : streams.output, options,
                                         progress ? &*progress : nullptr);

@@ -13,6 +13,7 @@ struct StandardStreams {
     ByteSink& output;
     ByteSink& error;
     bool errorIsTerminal = false;
+    bool outputIsTerminal = false;
 };
 
 enum ExitStatus : int {

@@ -68,7 +68,7 @@ TEST_F(OutOfMemory, AtAnyAllocationTheRunEndsCleanly) {
             output.text.clear();
             error.text.clear();
             failingAllocation = allocations + failing;
-            const int status = runProgram(arguments, {noInput, output, error, false});
+            const int status = runProgram(arguments, {noInput, output, error, false, false});
             failingAllocation = 0;
             if (status == kRunFailed) {
                 ++failedRuns;

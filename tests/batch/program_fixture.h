@@ -56,11 +56,11 @@ protected:
     }
 
     int run(const std::vector<std::string>& arguments, const std::string& standardInput = "",
-            bool errorIsTerminal = false) {
+            bool errorIsTerminal = false, bool outputIsTerminal = false) {
         StringSource input(standardInput);
         output.text.clear();
         error.text.clear();
-        return runProgram(arguments, {input, output, error, errorIsTerminal});
+        return runProgram(arguments, {input, output, error, errorIsTerminal, outputIsTerminal});
     }
 
     fs::path folder_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/csv_reader.h"
 #include "batch/quantity_columns.h"
 #include "tests/batch/program_fixture.h"
 
@@ -64,23 +65,30 @@ TEST_F(Program, WritesNothingWhenTheInputIsUnusable) {
     const std::string malformed = std::string(kTable) + kTable + "30,5,33,3,2.5,8,1.5,2,100,\"200\n";
     const std::string noK = "H1,H2,Hd,m1,m2,h,m,b,L\n30,5,33,3,2.5,8,1.5,2,200\n";
     const std::string ragged = std::string(kTable) + "1,2\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string(kTable)) (utf16 += c) += '\0';
+    const std::string gbkAfterMark = "\xEF\xBB\xBF" + std::string(kTable) + "\xB0\xD3,1\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {file("malformed.csv", &malformed), "第 5 行：引号未闭合"},
         {file("no-k.csv", &noK), "第 1 行：表头缺少 k 列"},
         {file("ragged.csv", &ragged), "第 3 行：有 2 个字段"},
         {file("absent.csv"), "找不到输入文件"},
+        {file("utf16.csv", &utf16), "输入是 UTF-16 编码的文字"},
+        {file("mixed.csv", &gbkAfterMark), "第 3 行：不是 UTF-8 编码的文字，像是 GBK"},
     };
     for (const auto& [input, message] : cases) {
         EXPECT_EQ(run({input, "-o", result}), kRunFailed) << input;
         EXPECT_NE(error.text.find(message), std::string::npos) << error.text;
         EXPECT_EQ(contents(result), earlier);
     }
-    EXPECT_EQ(folderListing(), (std::vector<std::string>{"malformed.csv", "no-k.csv", "out.csv", "ragged.csv"}));
+    EXPECT_EQ(folderListing(),
+              (std::vector<std::string>{"malformed.csv", "mixed.csv", "no-k.csv", "out.csv", "ragged.csv", "utf16.csv"}));
 }
 
 TEST_F(Program, ExplainsAWrongCommandLine) {
     const std::vector<std::vector<std::string>> wrong = {
         {"--frobnicate"}, {"a.csv", "b.csv"}, {"-o"}, {"-o", "a", "-o", "b"}, {"--threads", "0"}, {"--threads", "2x"},
+        {"--encoding", "big5"}, {"--encoding", "utf-16"}, {"--encoding"},
     };
     for (const std::vector<std::string>& arguments : wrong) {
         EXPECT_EQ(run(arguments, kTable), kRunFailed) << arguments[0];
@@ -96,7 +104,9 @@ TEST_F(Program, AnswersHelpAndVersion) {
     EXPECT_EQ(run({"--version"}), kAllRowsComputed);
     EXPECT_EQ(output.text, "1.00\n");
     EXPECT_EQ(run({"--help"}), kAllRowsComputed);
-    for (const char* part : {"用法：veltrane-batch", "-o, --output OUTPUT", "--tsv", "--threads N", "退出状态"})
+    const std::string longest = "最长 " + std::to_string(kLongestRecord >> 20) + " MiB，最多 " + std::to_string(kMostFields) + " 个字段";
+    for (const std::string& part : {std::string("用法：veltrane-batch"), std::string("-o, --output OUTPUT"), std::string("--tsv"),
+                                    std::string("--encoding 编码"), std::string("--threads N"), longest, std::string("退出状态")})
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
 }
 
@@ -120,18 +130,81 @@ TEST_F(Program, HelpSaysWhatEveryColumnMeans) {
     EXPECT_EQ(output.text.find("(s.m)"), std::string::npos);
 }
 
-// The bar belongs on a terminal and needs a file to know the share done.
+// The bar belongs on a terminal, needs a file to know the share done, and stays off a
+// terminal that shows the rows, where they would run through it.
 TEST_F(Program, ShowsProgressOnlyOnATerminalForAFile) {
     const std::string table = kTable;
     const std::string input = file("in.csv", &table);
-    EXPECT_EQ(run({input}, "", true), kAllRowsComputed);
-    EXPECT_NE(error.text.find("100%"), std::string::npos) << error.text;
-    EXPECT_TRUE(error.text.ends_with("\n"));
-    EXPECT_EQ(output.text, kResult);
-    run({input}, "", false);
-    EXPECT_EQ(error.text, "");
-    run({}, kTable, true);
-    EXPECT_EQ(error.text, "");
+    const std::string result = file("out.csv");
+    struct Case {
+        std::vector<std::string> arguments;
+        bool errorIsTerminal;
+        bool outputIsTerminal;
+        bool bar;
+    };
+    const std::vector<Case> cases = {
+        {{input}, true, false, true},
+        {{input, "-o", result}, true, true, true},
+        {{input}, true, true, false},
+        {{input}, false, false, false},
+        {{}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.arguments, kTable, c.errorIsTerminal, c.outputIsTerminal), kAllRowsComputed);
+        if (c.bar) {
+            EXPECT_NE(error.text.find("100%"), std::string::npos) << error.text;
+            EXPECT_TRUE(error.text.ends_with("\n"));
+        } else {
+            EXPECT_EQ(error.text, "") << c.arguments.size() << c.errorIsTerminal << c.outputIsTerminal;
+        }
+        EXPECT_EQ(c.arguments.size() == 3 ? contents(result) : output.text, kResult);
+    }
+}
+
+// A table saved by a Chinese spreadsheet program comes back in GBK, the error column too,
+// so that the same program reads the result; a UTF-8 table stays UTF-8, and each keeps its line ends.
+TEST_F(Program, WritesTheResultInTheTablesEncoding) {
+    const std::string header = "工况,H1,H2,Hd,m1,m2,h,m,b,k,L";
+    const std::string good = "30,5,33,3,2.5,8,1.5,2,100,200";
+    const std::string derived = ",69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,";
+    const std::string zero = "30,5,33,-0.5,2.5,8,1.5,2,100,200";
+    const std::string added = ",Lb,dL,Le,a0,Q,error";
+    const std::string damA = "\xCD\xC1\xCA\xAF\xB0\xD3\xBC\xD7";  // 土石坝甲
+    const std::string damB = "\xB0\xD3\xD2\xD2";                  // 坝乙
+    const std::string gbkHeader = "\xB9\xA4\xBF\xF6,H1,H2,Hd,m1,m2,h,m,b,k,L";  // 工况
+    const std::string gbkZero = ",,,,,,11 \xB3\xFD\xCA\xFD\xCE\xAA\xC1\xE3";   // 除数为零
+    const std::string gbkEmpty = ",,,,,,k \xC1\xD0\xCE\xAA\xBF\xD5";             // 列为空
+    const std::string emptyK = "30,5,33,3,2.5,8,1.5,2,,200";
+    struct Case {
+        const char* what;
+        std::string table;
+        std::vector<std::string> options;
+        std::string result;
+    };
+    const std::vector<Case> cases = {
+        {"GBK, CRLF",
+         gbkHeader + "\r\n" + damA + "," + good + "\r\n" + damB + "," + zero + "\r\n\"" + damA + "\"," + emptyK + "\r\n",
+         {},
+         gbkHeader + added + "\r\n" + damA + "," + good + derived + "\r\n" + damB + "," + zero + gbkZero + "\r\n\"" + damA +
+             "\"," + emptyK + gbkEmpty + "\r\n"},
+        {"GBK as asked, CR",
+         gbkHeader + "\r" + damB + "," + zero + "\r",
+         {"--encoding", "GBK"},
+         gbkHeader + added + "\r" + damB + "," + zero + gbkZero + "\r"},
+        {"UTF-8 with its mark, CR",
+         "\xEF\xBB\xBF" + header + "\r坝乙," + zero + "\r",
+         {},
+         "\xEF\xBB\xBF" + header + added + "\r坝乙," + zero + ",,,,,,11 除数为零\r"},
+        {"ASCII as GBK", "H1,H2,Hd,m1,m2,h,m,b,k,L\n" + zero + "\n", {"--encoding", "gbk"},
+         "H1,H2,Hd,m1,m2,h,m,b,k,L" + added + "\n" + zero + gbkZero + "\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {file("table.csv", &c.table)};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(run(arguments), c.result.find("11 ") == std::string::npos ? kAllRowsComputed : kSomeRowsFailed) << c.what;
+        EXPECT_EQ(output.text, c.result) << c.what;
+        EXPECT_EQ(error.text, "") << c.what;
+    }
 }
 
 }  // namespace
