@@ -48,6 +48,7 @@ fuzz: fuzz-build
 bench: linux
 	build/linux/bench/veltrane_bench
 	build/linux/bench/batch_throughput
+	build/linux/bench/batch_memory build/linux/batch/veltrane-batch
 
 # The window needs a desktop; without one, `make screenshot` shows what it looks like.
 run: linux
