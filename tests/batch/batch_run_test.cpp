@@ -134,6 +134,24 @@ TEST(BatchRun, ThreadsChangeNoByte) {
     }
 }
 
+// A row far longer than a batch is written before the next batch is read, and the batch
+// that held it gives its room back: neither changes a byte of the output.
+TEST(BatchRun, LongRowsAmongShortOnesChangeNoByte) {
+    std::string input = "case,H1,H2,Hd,m1,m2,h,m,b,k,L\n";
+    for (std::uint32_t part = 0; part < 5; ++part) {
+        const std::string table = testing::generateTable(3000, part);
+        input += table.substr(table.find('\n') + 1);
+        input += "\"" + std::string(std::size_t{3} << 20, 'x') + "\n\",30,5,33,-0.5,2.5,8,1.5,2,100,200\r\n";
+    }
+    const Outcome single = run(input, {',', 1, std::nullopt});
+    EXPECT_EQ(single.summary.rows, 5u * 3001u);
+    for (unsigned threads : {2u, 3u}) {
+        const Outcome parallel = run(input, {',', threads, std::nullopt}, 65'536);
+        EXPECT_TRUE(parallel.output == single.output) << threads << " threads";
+        EXPECT_EQ(parallel.summary.failedRows, single.summary.failedRows);
+    }
+}
+
 TEST(BatchRun, StopsAtMalformedTextWhileThreadsAreComputing) {
     std::string input = testing::generateTable(50'000, 7);
     input += "\"unclosed\n";
