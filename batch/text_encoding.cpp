@@ -1,5 +1,7 @@
 #include "batch/text_encoding.h"
 
+#include <algorithm>
+
 #include "batch/run_error.h"
 
 #ifdef _WIN32
@@ -22,14 +24,15 @@ constexpr bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80
 }  // namespace
 
 bool isPlainAscii(std::string_view text) {
-    // No early exit, so that the compiler can look at many bytes at once.
+    // No early exit and no branch, so that the compiler can look at many bytes at once.
     unsigned char all = 0;
-    bool zero = false;
+    unsigned char least = 0xFF;
     for (char c : text) {
-        all |= static_cast<unsigned char>(c);
-        zero |= c == '\0';
+        const auto byte = static_cast<unsigned char>(c);
+        all |= byte;
+        least = std::min(least, byte);
     }
-    return all < 0x80 && !zero;
+    return all < 0x80 && least > 0;
 }
 
 std::size_t utf8Length(std::string_view text) {
