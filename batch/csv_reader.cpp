@@ -64,8 +64,7 @@ void CsvReader::fill() {
 
 void CsvReader::recordTooLong() const {
     const std::string limit = sizeText(longestRecord_);
-    if (openQuoteLine_)
-        throw TableError(*openQuoteLine_, "引号未闭合：这个带引号的字段超过 " + limit + " 仍未结束");
+    if (openQuoteLine_) throw TableError(*openQuoteLine_, "引号未闭合：这个带引号的字段超过 " + limit + " 仍未结束");
     throw TableError(line_, "这条记录超过 " + limit + "，超出了一条记录的长度上限");
 }
 
@@ -75,16 +74,18 @@ void CsvReader::readStart() {
     while (!atEnd_ && end_ < buffer_.size()) fill();
     std::string_view start(buffer_.data(), end_);
     if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
-        throw RunError("输入是 UTF-16 编码的文字（Excel 称为“Unicode 文本”），不能读；"
-                       "请另存为 UTF-8 或 GBK 编码的 CSV");
+        throw RunError(
+            "输入是 UTF-16 编码的文字（Excel 称为“Unicode 文本”），不能读；"
+            "请另存为 UTF-8 或 GBK 编码的 CSV");
     hadByteOrderMark_ = start.starts_with(kByteOrderMark);
     if (hadByteOrderMark_) {
         position_ = kByteOrderMark.size();
         start.remove_prefix(kByteOrderMark.size());
     }
     if (start.find('\0') != std::string_view::npos)
-        throw RunError("输入含有零字节，不是 UTF-8 或 GBK 编码的文字：多半是没有字节顺序标记的 UTF-16 文字，"
-                       "或是 Excel 工作簿（.xlsx、.xls）本身；请另存为 UTF-8 或 GBK 编码的 CSV");
+        throw RunError(
+            "输入含有零字节，不是 UTF-8 或 GBK 编码的文字：多半是没有字节顺序标记的 UTF-16 文字，"
+            "或是 Excel 工作簿（.xlsx、.xls）本身；请另存为 UTF-8 或 GBK 编码的 CSV");
     if (askedEncoding_) {
         if (hadByteOrderMark_ && askedEncoding_ == TextEncoding::Gbk)
             throw RunError("输入以 UTF-8 的字节顺序标记开头，不是 GBK 编码（--encoding gbk）");
@@ -94,9 +95,8 @@ void CsvReader::readStart() {
     if (!atEnd_) {
         // Cut after the last byte that cannot lie inside a character, so that neither
         // encoding is judged by a character broken off at the buffer's end.
-        const auto boundary = std::find_if(start.rbegin(), start.rend(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x40;
-        });
+        const auto boundary =
+            std::find_if(start.rbegin(), start.rend(), [](char c) { return static_cast<unsigned char>(c) < 0x40; });
         start = start.substr(0, static_cast<std::size_t>(start.rend() - boundary));
     }
     encoding_ = hadByteOrderMark_ ? TextEncoding::Utf8 : guessEncoding(start);
@@ -108,12 +108,14 @@ void CsvReader::checkEncoding(const Record& record) const {
     constexpr const char* kNeither = "既不是 UTF-8 也不是 GBK 编码的文字";
     if (encoding_ == TextEncoding::Utf8) {
         if (isUtf8Text(text)) return;
-        throw TableError(record.line, isGbkText(text) ? "不是 UTF-8 编码的文字，像是 GBK：整张表都是 GBK 编码时请加 --encoding gbk"
-                                                      : kNeither);
+        throw TableError(record.line, isGbkText(text)
+                                          ? "不是 UTF-8 编码的文字，像是 GBK：整张表都是 GBK 编码时请加 --encoding gbk"
+                                          : kNeither);
     }
     if (isGbkText(text)) return;
-    throw TableError(record.line, isUtf8Text(text) ? "不是 GBK 编码的文字，像是 UTF-8：整张表都是 UTF-8 编码时请加 --encoding utf-8"
-                                                   : kNeither);
+    throw TableError(record.line, isUtf8Text(text)
+                                      ? "不是 GBK 编码的文字，像是 UTF-8：整张表都是 UTF-8 编码时请加 --encoding utf-8"
+                                      : kNeither);
 }
 
 bool CsvReader::next(Record& record) {
@@ -125,9 +127,14 @@ bool CsvReader::next(Record& record) {
             continue;
         }
         switch (parse(record)) {
-            case Outcome::Record: checkEncoding(record); return true;
-            case Outcome::BlankLine: continue;
-            case Outcome::NeedMore: fill(); continue;
+        case Outcome::Record:
+            checkEncoding(record);
+            return true;
+        case Outcome::BlankLine:
+            continue;
+        case Outcome::NeedMore:
+            fill();
+            continue;
         }
     }
 }

@@ -115,8 +115,8 @@ std::string gbkFromUtf8(std::string_view utf8) {
     std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), wideLength);
     BOOL usedDefault = FALSE;
-    const int length = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr,
-                                           &usedDefault);
+    const int length =
+        WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr, &usedDefault);
     if (length <= 0 || usedDefault) notConvertible(utf8);
     std::string gbk(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, gbk.data(), length, nullptr, nullptr);

@@ -31,7 +31,8 @@ struct Table {
 
 void writeRepeated(std::ofstream& out, char c, std::size_t count) {
     const std::string block(kMB, c);
-    for (std::size_t done = 0; done < count; done += kMB) out.write(block.data(), static_cast<std::streamsize>(std::min(kMB, count - done)));
+    for (std::size_t done = 0; done < count; done += kMB)
+        out.write(block.data(), static_cast<std::streamsize>(std::min(kMB, count - done)));
 }
 
 struct Run {
@@ -65,33 +66,51 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<Table> tables = {
-        {"1000 ordinary rows", 34, {}, [](std::ofstream& out) {
+        {"1000 ordinary rows",
+         34,
+         {},
+         [](std::ofstream& out) {
              for (int i = 0; i < 1000; ++i) out << "dam" << kNumbers;
          }},
         {"one row of 60 MB of commas", 60 * kMB, {}, [](std::ofstream& out) { writeRepeated(out, ',', 60 * kMB); }},
-        {"a 60 MB case name, one thread", 60 * kMB, {"--threads", "1"}, [](std::ofstream& out) {
+        {"a 60 MB case name, one thread",
+         60 * kMB,
+         {"--threads", "1"},
+         [](std::ofstream& out) {
              out << '"';
              writeRepeated(out, 'x', 60 * kMB);
              out << '"' << kNumbers;
          }},
-        {"a 60 MB case name, two threads", 60 * kMB, {"--threads", "2"}, [](std::ofstream& out) {
+        {"a 60 MB case name, two threads",
+         60 * kMB,
+         {"--threads", "2"},
+         [](std::ofstream& out) {
              out << '"';
              writeRepeated(out, 'x', 60 * kMB);
              out << '"' << kNumbers;
          }},
-        {"four 30 MB case names among short rows, two threads", 30 * kMB, {"--threads", "2"}, [](std::ofstream& out) {
+        {"four 30 MB case names among short rows, two threads",
+         30 * kMB,
+         {"--threads", "2"},
+         [](std::ofstream& out) {
              for (int i = 0; i < 4; ++i) {
                  for (int k = 0; k < 5000; ++k) out << "dam" << kNumbers;
                  writeRepeated(out, 'x', 30 * kMB);
                  out << kNumbers;
              }
          }},
-        {"a 70 MB row without quotes", 70 * kMB, {}, [](std::ofstream& out) {
+        {"a 70 MB row without quotes",
+         70 * kMB,
+         {},
+         [](std::ofstream& out) {
              out << "dam";
              writeRepeated(out, 'x', 70 * kMB);
              out << kNumbers;
          }},
-        {"a quote left open, 70 MB on", 70 * kMB, {}, [](std::ofstream& out) {
+        {"a quote left open, 70 MB on",
+         70 * kMB,
+         {},
+         [](std::ofstream& out) {
              out << "\"open" << kNumbers;
              writeRepeated(out, 'x', 70 * kMB);
          }},

@@ -71,10 +71,13 @@ TEST(CsvReader, ReadsWhatRfc4180Writes) {
         {"a lone CR ends a line", "a\rb,c\n", ',', {{{"a"}, "a", 1}, {{"b", "c"}, "b,c", 2}}},
         {"CR after a closing quote", "a\n\"x\"\rb\n", ',', {{{"a"}, "a", 1}, {{"x"}, "\"x\"", 2}, {{"b"}, "b", 3}}},
         {"last line ends in CR, quoted or not", "\"a\"\r\"b\"\r", ',', {{{"a"}, "\"a\"", 1}, {{"b"}, "\"b\"", 2}}},
-        {"CRs inside quotes count as lines", "\"one\rtwo\rthree\",x\r\"\"\r\r\ry\r",
+        {"CRs inside quotes count as lines",
+         "\"one\rtwo\rthree\",x\r\"\"\r\r\ry\r",
          ',',
          {{{"one\rtwo\rthree", "x"}, "\"one\rtwo\rthree\",x", 1}, {{""}, "\"\"", 4}, {{"y"}, "y", 7}}},
-        {"every line end in one file", "a\r\nb\rc\nd", ',',
+        {"every line end in one file",
+         "a\r\nb\rc\nd",
+         ',',
          {{{"a"}, "a", 1}, {{"b"}, "b", 2}, {{"c"}, "c", 3}, {{"d"}, "d", 4}}},
         {"tabs", "a\tb,c\n\"x\ty\"\t2\n", '\t', {{{"a", "b,c"}, "a\tb,c", 1}, {{"x\ty", "2"}, "\"x\ty\"\t2", 2}}},
         {"nothing", "", ',', {}},
@@ -137,11 +140,19 @@ TEST(CsvReader, ReadsUtf8AndGbk) {
         {"ASCII as GBK", ascii, TextEncoding::Gbk, TextEncoding::Gbk, {"name", "A"}},
         {"UTF-8", utf8, std::nullopt, TextEncoding::Utf8, {"name", kDamUtf8}},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, std::nullopt, TextEncoding::Utf8, {"name", kDamUtf8}},
-        {"GBK, CR line ends", gbk, std::nullopt, TextEncoding::Gbk,
-         {"name", kDamGbk, std::string(kDamGbk) + ",\"B\""}},
+        {"GBK, CR line ends", gbk, std::nullopt, TextEncoding::Gbk, {"name", kDamGbk, std::string(kDamGbk) + ",\"B\""}},
         {"GBK as asked", gbk, TextEncoding::Gbk, TextEncoding::Gbk, {"name", kDamGbk, std::string(kDamGbk) + ",\"B\""}},
-        {"GBK euro sign", "\x80" "1\n", std::nullopt, TextEncoding::Gbk, {"\x80" "1"}},
-        {"GBK after an ASCII megabyte", lateGbk, TextEncoding::Gbk, TextEncoding::Gbk,
+        {"GBK euro sign",
+         "\x80"
+         "1\n",
+         std::nullopt,
+         TextEncoding::Gbk,
+         {"\x80"
+          "1"}},
+        {"GBK after an ASCII megabyte",
+         lateGbk,
+         TextEncoding::Gbk,
+         TextEncoding::Gbk,
          {"name", std::string(1 << 20, 'a'), kDamGbk}},
     };
     for (const Encoded& c : cases) {
@@ -167,25 +178,34 @@ TEST(CsvReader, TellsGbkFromAStartThatEndsInsideACharacter) {
     StringSource source(input);
     CsvReader reader(source, ',', std::nullopt, 16);
     Record record;
-    while (reader.next(record)) {}
+    while (reader.next(record)) {
+    }
     EXPECT_EQ(reader.encoding(), TextEncoding::Gbk);
 }
 
 TEST(CsvReader, SaysWhatTextItCannotRead) {
     using namespace std::string_literals;
-    const std::string utf16 = "\x00H\x00""1\x00,\x00x\x00\n"s;
+    const std::string utf16 =
+        "\x00H\x00"
+        "1\x00,\x00x\x00\n"s;
     const std::vector<std::tuple<std::string, std::optional<TextEncoding>, std::string>> cases = {
-        {"\xFF\xFE" "H\x00""1\x00\n\x00"s, std::nullopt, "输入是 UTF-16 编码的文字"},
+        {"\xFF\xFE"
+         "H\x00"
+         "1\x00\n\x00"s,
+         std::nullopt, "输入是 UTF-16 编码的文字"},
         {"\xFE\xFF" + utf16, TextEncoding::Gbk, "输入是 UTF-16 编码的文字"},
         {"H" + utf16.substr(1), std::nullopt, "输入含有零字节"},
         {"PK\x03\x04\x14\x00\x06\x00"s, std::nullopt, "输入含有零字节"},
         {"a\n" + std::string(kDamGbk) + "\n", TextEncoding::Utf8, "第 2 行：不是 UTF-8 编码的文字，像是 GBK"},
-        {"a\n" + std::string(1 << 20, 'a') + "\n" + kDamGbk + "\n", std::nullopt, "第 3 行：不是 UTF-8 编码的文字，像是 GBK"},
+        {"a\n" + std::string(1 << 20, 'a') + "\n" + kDamGbk + "\n", std::nullopt,
+         "第 3 行：不是 UTF-8 编码的文字，像是 GBK"},
         {std::string(kDamGbk) + "\n\xE2\x82\xAC\n", std::nullopt, "第 2 行：不是 GBK 编码的文字，像是 UTF-8"},
         {"caf\xE9,1\n", std::nullopt, "第 1 行：既不是 UTF-8 也不是 GBK 编码的文字"},
         {"a\n\"b\ncaf\xE9,\"\n", std::nullopt, "第 2 行：既不是 UTF-8 也不是 GBK 编码的文字"},
         {"a\n" + std::string(1 << 20, 'a') + "\nb\x00\n"s, std::nullopt, "第 3 行：既不是 UTF-8 也不是 GBK 编码的文字"},
-        {"\xEF\xBB\xBF" "a\n", TextEncoding::Gbk, "输入以 UTF-8 的字节顺序标记开头，不是 GBK"},
+        {"\xEF\xBB\xBF"
+         "a\n",
+         TextEncoding::Gbk, "输入以 UTF-8 的字节顺序标记开头，不是 GBK"},
     };
     for (const auto& [input, asked, message] : cases) {
         try {
@@ -201,7 +221,8 @@ TEST(CsvReader, SaysWhatTextItCannotRead) {
 // record is simply that long; just below it, it reads on.
 TEST(CsvReader, StopsAtTheLongestRecord) {
     const std::vector<std::pair<std::string, std::string>> tooLong = {
-        {"a\r\n\"open,1\r\n2,3\r\n" + std::string(64, 'x'), "第 2 行：引号未闭合：这个带引号的字段超过 64 字节 仍未结束"},
+        {"a\r\n\"open,1\r\n2,3\r\n" + std::string(64, 'x'),
+         "第 2 行：引号未闭合：这个带引号的字段超过 64 字节 仍未结束"},
         {"a\nb\n" + std::string(65, 'x') + "\n", "第 3 行：这条记录超过 64 字节，超出了一条记录的长度上限"},
         {"a\n\"x\ny\"," + std::string(60, 'x') + "\n", "第 2 行：这条记录超过 64 字节"},
         {"a\n" + std::string(kMostFields, ',') + "\n", "第 2 行：一条记录超过 65536 个字段"},

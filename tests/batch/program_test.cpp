@@ -81,13 +81,14 @@ TEST_F(Program, WritesNothingWhenTheInputIsUnusable) {
         EXPECT_NE(error.text.find(message), std::string::npos) << error.text;
         EXPECT_EQ(contents(result), earlier);
     }
-    EXPECT_EQ(folderListing(),
-              (std::vector<std::string>{"malformed.csv", "mixed.csv", "no-k.csv", "out.csv", "ragged.csv", "utf16.csv"}));
+    EXPECT_EQ(folderListing(), (std::vector<std::string>{"malformed.csv", "mixed.csv", "no-k.csv", "out.csv",
+                                                         "ragged.csv", "utf16.csv"}));
 }
 
 TEST_F(Program, ExplainsAWrongCommandLine) {
     const std::vector<std::vector<std::string>> wrong = {
-        {"--frobnicate"}, {"a.csv", "b.csv"}, {"-o"}, {"-o", "a", "-o", "b"}, {"--threads", "0"}, {"--threads", "2x"},
+        {"--frobnicate"},       {"a.csv", "b.csv"},       {"-o"},
+        {"-o", "a", "-o", "b"}, {"--threads", "0"},       {"--threads", "2x"},
         {"--encoding", "big5"}, {"--encoding", "utf-16"}, {"--encoding"},
     };
     for (const std::vector<std::string>& arguments : wrong) {
@@ -104,9 +105,11 @@ TEST_F(Program, AnswersHelpAndVersion) {
     EXPECT_EQ(run({"--version"}), kAllRowsComputed);
     EXPECT_EQ(output.text, "1.00\n");
     EXPECT_EQ(run({"--help"}), kAllRowsComputed);
-    const std::string longest = "最长 " + std::to_string(kLongestRecord >> 20) + " MiB，最多 " + std::to_string(kMostFields) + " 个字段";
-    for (const std::string& part : {std::string("用法：veltrane-batch"), std::string("-o, --output OUTPUT"), std::string("--tsv"),
-                                    std::string("--encoding 编码"), std::string("--threads N"), longest, std::string("退出状态")})
+    const std::string longest =
+        "最长 " + std::to_string(kLongestRecord >> 20) + " MiB，最多 " + std::to_string(kMostFields) + " 个字段";
+    for (const std::string& part :
+         {std::string("用法：veltrane-batch"), std::string("-o, --output OUTPUT"), std::string("--tsv"),
+          std::string("--encoding 编码"), std::string("--threads N"), longest, std::string("退出状态")})
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
 }
 
@@ -143,10 +146,8 @@ TEST_F(Program, ShowsProgressOnlyOnATerminalForAFile) {
         bool bar;
     };
     const std::vector<Case> cases = {
-        {{input}, true, false, true},
-        {{input, "-o", result}, true, true, true},
-        {{input}, true, true, false},
-        {{input}, false, false, false},
+        {{input}, true, false, true}, {{input, "-o", result}, true, true, true},
+        {{input}, true, true, false}, {{input}, false, false, false},
         {{}, true, false, false},
     };
     for (const Case& c : cases) {
@@ -169,11 +170,11 @@ TEST_F(Program, WritesTheResultInTheTablesEncoding) {
     const std::string derived = ",69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,";
     const std::string zero = "30,5,33,-0.5,2.5,8,1.5,2,100,200";
     const std::string added = ",Lb,dL,Le,a0,Q,error";
-    const std::string damA = "\xCD\xC1\xCA\xAF\xB0\xD3\xBC\xD7";  // 土石坝甲
-    const std::string damB = "\xB0\xD3\xD2\xD2";                  // 坝乙
+    const std::string damA = "\xCD\xC1\xCA\xAF\xB0\xD3\xBC\xD7";                // 土石坝甲
+    const std::string damB = "\xB0\xD3\xD2\xD2";                                // 坝乙
     const std::string gbkHeader = "\xB9\xA4\xBF\xF6,H1,H2,Hd,m1,m2,h,m,b,k,L";  // 工况
-    const std::string gbkZero = ",,,,,,11 \xB3\xFD\xCA\xFD\xCE\xAA\xC1\xE3";   // 除数为零
-    const std::string gbkEmpty = ",,,,,,k \xC1\xD0\xCE\xAA\xBF\xD5";             // 列为空
+    const std::string gbkZero = ",,,,,,11 \xB3\xFD\xCA\xFD\xCE\xAA\xC1\xE3";    // 除数为零
+    const std::string gbkEmpty = ",,,,,,k \xC1\xD0\xCE\xAA\xBF\xD5";            // 列为空
     const std::string emptyK = "30,5,33,3,2.5,8,1.5,2,,200";
     struct Case {
         const char* what;
@@ -183,10 +184,11 @@ TEST_F(Program, WritesTheResultInTheTablesEncoding) {
     };
     const std::vector<Case> cases = {
         {"GBK, CRLF",
-         gbkHeader + "\r\n" + damA + "," + good + "\r\n" + damB + "," + zero + "\r\n\"" + damA + "\"," + emptyK + "\r\n",
+         gbkHeader + "\r\n" + damA + "," + good + "\r\n" + damB + "," + zero + "\r\n\"" + damA + "\"," + emptyK +
+             "\r\n",
          {},
-         gbkHeader + added + "\r\n" + damA + "," + good + derived + "\r\n" + damB + "," + zero + gbkZero + "\r\n\"" + damA +
-             "\"," + emptyK + gbkEmpty + "\r\n"},
+         gbkHeader + added + "\r\n" + damA + "," + good + derived + "\r\n" + damB + "," + zero + gbkZero + "\r\n\"" +
+             damA + "\"," + emptyK + gbkEmpty + "\r\n"},
         {"GBK as asked, CR",
          gbkHeader + "\r" + damB + "," + zero + "\r",
          {"--encoding", "GBK"},
@@ -195,13 +197,16 @@ TEST_F(Program, WritesTheResultInTheTablesEncoding) {
          "\xEF\xBB\xBF" + header + "\r坝乙," + zero + "\r",
          {},
          "\xEF\xBB\xBF" + header + added + "\r坝乙," + zero + ",,,,,,11 除数为零\r"},
-        {"ASCII as GBK", "H1,H2,Hd,m1,m2,h,m,b,k,L\n" + zero + "\n", {"--encoding", "gbk"},
+        {"ASCII as GBK",
+         "H1,H2,Hd,m1,m2,h,m,b,k,L\n" + zero + "\n",
+         {"--encoding", "gbk"},
          "H1,H2,Hd,m1,m2,h,m,b,k,L" + added + "\n" + zero + gbkZero + "\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {file("table.csv", &c.table)};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        EXPECT_EQ(run(arguments), c.result.find("11 ") == std::string::npos ? kAllRowsComputed : kSomeRowsFailed) << c.what;
+        EXPECT_EQ(run(arguments), c.result.find("11 ") == std::string::npos ? kAllRowsComputed : kSomeRowsFailed)
+            << c.what;
         EXPECT_EQ(output.text, c.result) << c.what;
         EXPECT_EQ(error.text, "") << c.what;
     }

@@ -63,10 +63,13 @@ TEST(TextEncoding, WritesTheProgramsTextsInGbk) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"11 除数为零", "11 \xB3\xFD\xCA\xFD\xCE\xAA\xC1\xE3"},
         {"6 溢出", "6 \xD2\xE7\xB3\xF6"},
-        {"5 无效的过程调用或参数", "5 \xCE\xDE\xD0\xA7\xB5\xC4\xB9\xFD\xB3\xCC\xB5\xF7\xD3\xC3\xBB\xF2\xB2\xCE\xCA\xFD"},
+        {"5 无效的过程调用或参数",
+         "5 \xCE\xDE\xD0\xA7\xB5\xC4\xB9\xFD\xB3\xCC\xB5\xF7\xD3\xC3\xBB\xF2\xB2\xCE\xCA\xFD"},
         {"m1 列不是数字", "m1 \xC1\xD0\xB2\xBB\xCA\xC7\xCA\xFD\xD7\xD6"},
         {"k 列为空", "k \xC1\xD0\xCE\xAA\xBF\xD5"},
-        {"k 列：6 溢出", "k \xC1\xD0\xA3\xBA" "6 \xD2\xE7\xB3\xF6"},
+        {"k 列：6 溢出",
+         "k \xC1\xD0\xA3\xBA"
+         "6 \xD2\xE7\xB3\xF6"},
         {"€", "\x80"},
         {"", ""},
     };
@@ -78,7 +81,8 @@ TEST(TextEncoding, WritesTheProgramsTextsInGbk) {
         EXPECT_EQ(TextEncoder(TextEncoding::Utf8)(utf8), utf8);
     }
     // Outside GBK: refused, not written as a question mark.
-    for (const char* utf8 : {"\xF0\x9F\x98\x80", "\xE5\x9D", "\xC3\xBF"}) EXPECT_THROW(gbkFromUtf8(utf8), RunError) << utf8;
+    for (const char* utf8 : {"\xF0\x9F\x98\x80", "\xE5\x9D", "\xC3\xBF"})
+        EXPECT_THROW(gbkFromUtf8(utf8), RunError) << utf8;
 }
 
 }  // namespace
