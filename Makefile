@@ -1,11 +1,12 @@
 # `make run` opens the window; `make test` builds everything and runs every test.
 # Both first install whatever Debian packages are missing (as root, through apt-get).
-.PHONY: deps linux windows sanitize fuzz-build test test-linux test-windows test-sanitize test-fuzz fuzz bench run run-windows screenshot clean assets
+.PHONY: deps linux windows sanitize fuzz-build test test-linux test-windows test-sanitize test-fuzz fuzz bench run run-windows screenshot clean assets dist dist-test
 
 SHELL := /bin/bash
 .SHELLFLAGS := -eo pipefail -c
 FUZZ_SECONDS ?= 20
-CTEST_LOGS = build/linux/ctest.log build/sanitize/ctest.log build/windows/ctest.log
+CTEST_LOGS = build/linux/ctest.log build/sanitize/ctest.log build/windows/ctest.log \
+             build/linux/dist-ctest.log build/windows/dist-ctest.log
 
 deps:
 	@tools/install-deps
@@ -39,7 +40,18 @@ test-windows: windows
 test-fuzz: fuzz-build
 	tools/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
-test: test-fuzz test-sanitize test-linux test-windows
+# What users install, written into dist/: the .deb, the Windows zip and the Windows installer.
+dist: linux windows
+	cmake --build --preset linux --target dist
+	cmake --build --preset windows --target dist
+
+# The packages checked as users get them: Debian's own checkers, then the zip and the
+# installer under Wine on a virtual display.
+dist-test: dist
+	ctest --preset dist-linux | tee build/linux/dist-ctest.log
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dist-windows | tee build/windows/dist-ctest.log
+
+test: test-fuzz test-sanitize test-linux test-windows dist-test
 	@tools/sum-ctest $(CTEST_LOGS)
 
 fuzz: fuzz-build
