@@ -146,9 +146,11 @@ class DependenciesTest(unittest.TestCase):
                 self.assertIn(library, versioned)
                 self.assertRegex(versioned[library], r"\(>= [^)]+\)$")
 
-    def test_platform_plugin_and_chinese_font(self):
+    def test_platform_plugin_chinese_font_and_qt_texts_in_chinese(self):
         self.assertIn(["qt6-qpa-plugins"], self.names)
         self.assertIn("fonts-wqy-microhei", [a for alternatives in self.names for a in alternatives])
+        # Recommended, which apt installs too: without it Qt's own texts stay in English.
+        self.assertIn("qt6-translations-l10n", field("Recommends").split(", "))
 
 
 class BatchProgramTest(unittest.TestCase):
