@@ -6,6 +6,7 @@
 #include "core/discharge.h"
 #include "core/discharge_steps.h"
 #include "runtime/error.h"
+#include "tests/support/dam_inputs.h"
 #include "tests/support/raises.h"
 
 namespace veltrane::core {
@@ -13,22 +14,8 @@ namespace {
 
 using runtime::Variant;
 
-struct DamInputs {
-    double H1 = 30, H2 = 5, Hd = 33, m1 = 3, m2 = 2.5, h = 8, m = 1.5, b = 2, k = 100, L = 200;
-};
-
-void store(Form1Fields& f, const DamInputs& in) {
-    f.H1 = Variant::fromDouble(in.H1);
-    f.H2 = Variant::fromDouble(in.H2);
-    f.Hd = Variant::fromDouble(in.Hd);
-    f.m1 = Variant::fromDouble(in.m1);
-    f.m2 = Variant::fromDouble(in.m2);
-    f.h = Variant::fromDouble(in.h);
-    f.m = Variant::fromDouble(in.m);
-    f.b = Variant::fromDouble(in.b);
-    f.k = Variant::fromDouble(in.k);
-    f.L = Variant::fromDouble(in.L);
-}
+using testing::DamInputs;
+using testing::store;
 
 TEST(Discharge, WorkedExampleEveryStepBitExact) {
     const std::map<int, double> expected{
