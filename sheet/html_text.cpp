@@ -1,0 +1,128 @@
+#include "sheet/html_text.h"
+
+#include <cmath>
+
+#include "runtime/number_text.h"
+
+namespace veltrane::sheet {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence at the start of text, or 0.
+std::size_t sequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned long lowest = 0;
+    unsigned long codePoint = 0;
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) length = 2, lowest = 0x80, codePoint = lead & 0x1F;
+    else if ((lead & 0xF0) == 0xE0) length = 3, lowest = 0x800, codePoint = lead & 0x0F;
+    else if ((lead & 0xF8) == 0xF0) length = 4, lowest = 0x10000, codePoint = lead & 0x07;
+    else return 0;
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!isContinuation(byte(i))) return 0;
+        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+    }
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint < lowest || codePoint > 0x10FFFF || surrogate) return 0;
+    // C1 controls and the two non-characters XML forbids.
+    if ((codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0xFFFE || codePoint == 0xFFFF) return 0;
+    return length;
+}
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "^-8", "^3" at the start of text: the raised part, written as a superscript; returns its length.
+std::size_t appendPower(std::string& out, std::string_view text) {
+    std::size_t end = 1;
+    if (end < text.size() && text[end] == '-') ++end;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    out += "<sup>";
+    for (std::size_t i = 1; i < end; ++i) {
+        if (text[i] == '-') out += "\xE2\x88\x92";  // − MINUS SIGN
+        else out += text[i];
+    }
+    out += "</sup>";
+    return end;
+}
+
+}  // namespace
+
+void appendText(std::string& out, std::string_view text) {
+    while (!text.empty()) {
+        const char c = text.front();
+        const std::size_t length = sequenceLength(text);
+        const bool control = static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+        if (length == 0 || control || c == 0x7F) {
+            out += kReplacement;
+            text.remove_prefix(length == 0 ? 1 : length);
+            continue;
+        }
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out.append(text.data(), length);
+        }
+        text.remove_prefix(length);
+    }
+}
+
+void appendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "超出范围";
+        return;
+    }
+    char text[runtime::kMaxDoubleTextLength];
+    out.append(text, runtime::formatDouble(text, value));
+}
+
+void appendSymbol(std::string& out, std::string_view symbol) {
+    out += "<i>";
+    out += symbol.front();
+    out += "</i>";
+    symbol.remove_prefix(1);
+    if (symbol.empty()) return;
+    // An upper-case letter goes on as part of the name (dL); anything else is an index.
+    const bool index = !(symbol.front() >= 'A' && symbol.front() <= 'Z');
+    out += index ? "<sub>" : "<i>";
+    appendText(out, symbol);
+    out += index ? "</sub>" : "</i>";
+}
+
+void appendFormula(std::string& out, std::string_view formula) {
+    std::size_t i = 0;
+    while (i < formula.size()) {
+        if (isLetter(formula[i])) {
+            std::size_t end = i + 1;
+            while (end < formula.size() && (isLetter(formula[end]) || isDigit(formula[end]))) ++end;
+            appendSymbol(out, formula.substr(i, end - i));
+            i = end;
+        } else if (formula[i] == '^') {
+            i += appendPower(out, formula.substr(i));
+        } else {
+            std::size_t end = i + 1;
+            while (end < formula.size() && !isLetter(formula[end]) && formula[end] != '^') ++end;
+            appendText(out, formula.substr(i, end - i));
+            i = end;
+        }
+    }
+}
+
+void appendUnit(std::string& out, std::string_view unit) {
+    while (!unit.empty()) {
+        const std::size_t power = unit.find('^');
+        appendText(out, unit.substr(0, power));
+        if (power == std::string_view::npos) return;
+        unit.remove_prefix(power + appendPower(out, unit.substr(power)));
+    }
+}
+
+}  // namespace veltrane::sheet

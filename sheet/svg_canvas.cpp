@@ -1,0 +1,150 @@
+#include "sheet/svg_canvas.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "sheet/html_text.h"
+
+namespace veltrane::sheet {
+
+SvgCanvas::SvgCanvas(std::string& out, double width, double height, std::string_view title) : out_(out) {
+    out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    number(width);
+    out_ += "mm\" height=\"";
+    number(height);
+    out_ += "mm\" viewBox=\"0 0 ";
+    number(width);
+    out_ += ' ';
+    number(height);
+    out_ += "\" role=\"img\"><title>";
+    appendText(out_, title);
+    out_ += "</title>\n";
+}
+
+SvgCanvas::~SvgCanvas() { out_ += "</svg>\n"; }
+
+// Hundredths of a millimetre are finer than any printer draws.
+void SvgCanvas::number(double value) {
+    char text[32];
+    const double rounded = std::round(value * 100) / 100;
+    out_.append(text, std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded).ptr);
+}
+
+void SvgCanvas::classAttribute(std::string_view cssClass) {
+    if (cssClass.empty()) return;
+    out_ += " class=\"";
+    out_ += cssClass;
+    out_ += '"';
+}
+
+void SvgCanvas::points(const std::vector<PaperPoint>& list) {
+    out_ += " points=\"";
+    bool first = true;
+    for (const PaperPoint& p : list) {
+        if (!first) out_ += ' ';
+        first = false;
+        number(p.x);
+        out_ += ',';
+        number(p.y);
+    }
+    out_ += '"';
+}
+
+void SvgCanvas::line(PaperPoint from, PaperPoint to, std::string_view cssClass) {
+    out_ += "<line x1=\"";
+    number(from.x);
+    out_ += "\" y1=\"";
+    number(from.y);
+    out_ += "\" x2=\"";
+    number(to.x);
+    out_ += "\" y2=\"";
+    number(to.y);
+    out_ += '"';
+    classAttribute(cssClass);
+    out_ += "/>\n";
+}
+
+void SvgCanvas::polyline(const std::vector<PaperPoint>& list, std::string_view cssClass) {
+    out_ += "<polyline";
+    points(list);
+    classAttribute(cssClass);
+    out_ += "/>\n";
+}
+
+void SvgCanvas::polygon(const std::vector<PaperPoint>& list, std::string_view cssClass) {
+    out_ += "<polygon";
+    points(list);
+    classAttribute(cssClass);
+    out_ += "/>\n";
+}
+
+void SvgCanvas::rectangle(PaperPoint corner, double width, double height, std::string_view cssClass) {
+    out_ += "<rect x=\"";
+    number(corner.x);
+    out_ += "\" y=\"";
+    number(corner.y);
+    out_ += "\" width=\"";
+    number(width);
+    out_ += "\" height=\"";
+    number(height);
+    out_ += '"';
+    classAttribute(cssClass);
+    out_ += "/>\n";
+}
+
+void SvgCanvas::circle(PaperPoint centre, double radius, std::string_view cssClass) {
+    out_ += "<circle cx=\"";
+    number(centre.x);
+    out_ += "\" cy=\"";
+    number(centre.y);
+    out_ += "\" r=\"";
+    number(radius);
+    out_ += '"';
+    classAttribute(cssClass);
+    out_ += "/>\n";
+}
+
+void SvgCanvas::text(PaperPoint at, std::string_view content, Anchor anchor, std::string_view cssClass,
+                     double degrees) {
+    out_ += "<text x=\"";
+    number(at.x);
+    out_ += "\" y=\"";
+    number(at.y);
+    out_ += '"';
+    if (anchor != Anchor::Start) out_ += anchor == Anchor::Middle ? " text-anchor=\"middle\"" : " text-anchor=\"end\"";
+    if (degrees != 0) {
+        out_ += " transform=\"rotate(";
+        number(degrees);
+        out_ += ' ';
+        number(at.x);
+        out_ += ' ';
+        number(at.y);
+        out_ += ")\"";
+    }
+    classAttribute(cssClass);
+    out_ += '>';
+    out_ += content;
+    out_ += "</text>\n";
+}
+
+std::string SvgCanvas::label(std::string_view symbol, std::string_view after) {
+    // As in the tables: an upper-case letter goes on as part of the name (dL), anything else
+    // is an index.
+    const bool hasIndex = symbol.size() > 1 && !(symbol[1] >= 'A' && symbol[1] <= 'Z');
+    std::string markup = "<tspan class=\"symbol\">";
+    appendText(markup, hasIndex ? symbol.substr(0, 1) : symbol);
+    markup += "</tspan>";
+    if (hasIndex) {
+        markup += "<tspan class=\"index\" dy=\"0.6\">";
+        appendText(markup, symbol.substr(1));
+        markup += "</tspan>";
+    }
+    if (!after.empty()) {
+        markup += hasIndex ? "<tspan dy=\"-0.6\">" : "<tspan>";
+        appendText(markup, after);
+        markup += "</tspan>";
+    }
+    return markup;
+}
+
+}  // namespace veltrane::sheet
