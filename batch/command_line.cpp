@@ -67,6 +67,10 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
             const std::string& output = value();
             if (output.empty()) usageError(argument + " 后面的输出文件名是空的");
             if (output != "-") line.output = output;
+        } else if (argument == "--sheet") {
+            if (line.sheet) usageError("--sheet 只能给一次");
+            line.sheet = value();
+            if (line.sheet->empty()) usageError(argument + " 后面的计算书文件名是空的");
         } else if (argument == "--tsv") {
             line.tabSeparated = true;
         } else if (argument == "--encoding") {
@@ -82,11 +86,12 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
         }
     }
     if (line.input == "-") line.input.reset();
+    if (line.sheet && line.output && *line.sheet == *line.output) usageError("计算书与输出不能是同一个文件");
     return line;
 }
 
 std::string helpText() {
-    return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--tsv] [--encoding 编码] [--threads N]
+    return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--sheet 计算书] [--tsv] [--encoding 编码] [--threads N]
 
 逐行计算一张工况表中每座堆石棱体排水土石坝的渗流量 Q。读数规则、公式与货币值
 和 Veltrane 窗口完全相同：同样的数得到与窗口所示一模一样的 Q。
@@ -130,6 +135,12 @@ std::string helpText() {
                        原来的权限和所有者；是符号链接时写到它所指的文件。
                        OUTPUT 是设备或管道（如 /dev/stdout）时直接写进去。
                        省略或写 - 时写到标准输出
+  --sheet SHEET        另把计算书写到文件 SHEET（HTML，用浏览器打开、打印）：
+                       每个工况一页 A4，列出输入、各中间量及其公式、q 与 Q、
+                       合理性校核、浸润线表和按比例绘制的坝体断面图；出错的
+                       行列出输入和错误。页眉是该行第一个非计算量列的内容，
+                       没有这样的列时用工况序号。与 -o 一样要么完整，要么不动。
+                       工况最多 2000 个，超过时什么都不写，退出状态 2
   --tsv                以制表符分隔，而不是逗号（引号规则相同）
   --encoding 编码      输入的编码，utf-8 或 gbk；输出用同一编码。默认：有 UTF-8
                        字节顺序标记，或开头 1 MiB 是合格的 UTF-8（纯 ASCII 也是），
@@ -146,10 +157,12 @@ std::string helpText() {
   0  每一行都算出了 Q
   1  有的行出错（所有行都已写出，原因在 error 列）
   2  用法错误或输入有问题：文件无法读取、缺少列、CSV 格式错误或编码不对（指明行号）、
-     内存不足等；原因写到标准错误，用 -o 时不写任何文件
+     内存不足、计算书的工况太多等；原因写到标准错误，用 -o 或 --sheet 时
+     不写任何文件
 
 示例
   veltrane-batch 工况.csv -o 结果.csv
+  veltrane-batch 工况.csv -o 结果.csv --sheet 计算书.html
 )";
 }
 

@@ -13,6 +13,7 @@ namespace veltrane::batch {
 struct CommandLine {
     std::optional<std::string> input;   // UTF-8 file name; none or "-": standard input
     std::optional<std::string> output;  // UTF-8 file name; none or "-": standard output
+    std::optional<std::string> sheet;   // UTF-8 file name of the calculation sheet; none: no sheet
     bool tabSeparated = false;
     std::optional<unsigned> threads;  // none: decided by the input's size
     std::optional<TextEncoding> encoding;  // none: as the table's start shows

@@ -11,6 +11,7 @@
 #include "batch/output_file.h"
 #include "batch/progress_bar.h"
 #include "batch/run_error.h"
+#include "batch/table_sheet.h"
 #include "veltrane/version.h"
 
 namespace veltrane::batch {
@@ -41,6 +42,18 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     // reported before any work is done.
     std::optional<OutputFile> outputFile;
     if (line.output && !namesStandardOutput(*line.output)) outputFile.emplace(*line.output);
+    std::optional<OutputFile> sheetFile;
+    if (line.sheet) sheetFile.emplace(*line.sheet);
+
+    ByteSource& input = inputFile ? static_cast<ByteSource&>(*inputFile) : streams.input;
+    const char delimiter = line.tabSeparated ? '\t' : ',';
+    // A sheet needs the table twice, and its size known before anything is written.
+    std::optional<TableInMemory> table;
+    std::optional<MemorySource> tableSource;
+    if (line.sheet) {
+        table.emplace(readTableForSheet(input, delimiter, line.encoding));
+        tableSource.emplace(table->text);
+    }
 
     // Rows written to the terminal the bar is drawn on would run through it.
     const bool rowsOnTerminal = !outputFile && streams.outputIsTerminal;
@@ -48,15 +61,19 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     if (inputFile && inputFile->size() > 0 && streams.errorIsTerminal && !rowsOnTerminal)
         progress.emplace(streams.error, inputFile->size());
 
-    const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr),
-                             line.encoding};
-    const RunSummary summary = runBatch(inputFile ? *inputFile : streams.input,
-                                        outputFile ? *outputFile : streams.output, options,
-                                        progress ? &*progress : nullptr);
+    const RunOptions options{delimiter, threadsFor(line, inputFile ? &*inputFile : nullptr), line.encoding};
+    const RunSummary summary = runBatch(tableSource ? *tableSource : input, outputFile ? *outputFile : streams.output,
+                                        options, progress ? &*progress : nullptr);
     if (progress) progress->finish();
+    if (sheetFile) sheetFile->write(sheetOfTable(*table, delimiter, kVersionText));
+    // Both results on the disk before either replaces its target: a disk that fills up leaves
+    // both targets as they were.
+    if (outputFile) outputFile->finish();
+    if (sheetFile) sheetFile->finish();
     // Windows renames nothing over a file that is still open, and the result may replace its own input.
     inputFile.reset();
     if (outputFile) outputFile->commit();
+    if (sheetFile) sheetFile->commit();
     return summary.failedRows == 0 ? kAllRowsComputed : kSomeRowsFailed;
 }
 

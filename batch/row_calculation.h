@@ -7,11 +7,17 @@
 #include <string_view>
 
 #include "batch/quantity_columns.h"
+#include "core/discharge.h"
 
 namespace veltrane::batch {
 
 // The row's ten fields, in core::kInputQuantities order.
 using QuantityTexts = std::array<std::string_view, kQuantityCount>;
+
+// Reads the row's ten fields as the window reads its boxes, stores them in fields and
+// computes. Returns whether Q was computed; when not, reason says why, worded as the error
+// column has it: "m1 列不是数字", "k 列为空", "11 除数为零".
+bool calculateRow(const QuantityTexts& texts, core::Form1Fields& fields, std::string& reason);
 
 // Appends the row's derived columns, each preceded by the delimiter: Lb, dL, Le, a0 (the
 // shortest text that reads back as the same Double), Q (the currency text) and an empty

@@ -123,6 +123,21 @@ std::string gbkFromUtf8(std::string_view utf8) {
     return gbk;
 }
 
+std::string utf8FromGbk(std::string_view gbk) {
+    if (gbk.empty()) return {};
+    constexpr UINT kGbk = 936;
+    const int size = static_cast<int>(gbk.size());
+    const int wideLength = MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk.data(), size, nullptr, 0);
+    if (wideLength <= 0) return std::string(gbk);
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk.data(), size, wide.data(), wideLength);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return std::string(gbk);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
 #else
 
 std::string gbkFromUtf8(std::string_view utf8) {
@@ -139,6 +154,22 @@ std::string gbkFromUtf8(std::string_view utf8) {
     if (result == static_cast<std::size_t>(-1) || inLeft != 0) notConvertible(utf8);
     gbk.resize(gbk.size() - outLeft);
     return gbk;
+}
+
+std::string utf8FromGbk(std::string_view gbk) {
+    const iconv_t converter = iconv_open("UTF-8", "CP936");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(gbk);
+    // A GBK character of one byte is one in UTF-8 too, one of two bytes at most three.
+    std::string utf8(gbk.size() * 3 / 2 + 4, '\0');
+    char* in = const_cast<char*>(gbk.data());
+    std::size_t inLeft = gbk.size();
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    if (result == static_cast<std::size_t>(-1) || inLeft != 0) return std::string(gbk);
+    utf8.resize(utf8.size() - outLeft);
+    return utf8;
 }
 
 #endif

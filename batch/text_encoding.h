@@ -40,5 +40,7 @@ private:
 
 // The conversion itself, by the platform's own tables for code page 936.
 std::string gbkFromUtf8(std::string_view utf8);
+// And back, for well-formed GBK; text that cannot be converted comes back as it was.
+std::string utf8FromGbk(std::string_view gbk);
 
 }  // namespace veltrane::batch

@@ -23,9 +23,8 @@ std::array<CheckResult, kCheckCount> plausibilityChecks(const Form1Fields& f) {
 }
 
 bool sectionIsDrawable(const Form1Fields& f) {
-    const auto checks = plausibilityChecks(f);
-    for (const Check needed : {Check::DepthsAndHeights, Check::SeepageLengthPositive, Check::SlopesAndSizes})
-        if (!checks[static_cast<std::size_t>(needed)].passed) return false;
+    for (const CheckResult& result : plausibilityChecks(f))
+        if (checkBlocksDrawing(result.check) && !result.passed) return false;
 
     const auto finite = [](double value) { return std::isfinite(value); };
     for (const Variant* field : {&f.H1, &f.H2, &f.Hd, &f.m1, &f.m2, &f.h, &f.m, &f.b, &f.Lb, &f.dL, &f.Le, &f.k, &f.a0, &f.L})

@@ -28,8 +28,13 @@ inline constexpr std::size_t kCheckCount = 7;
 // In the order of the enumeration. A comparison with a NaN fails.
 std::array<CheckResult, kCheckCount> plausibilityChecks(const Form1Fields& f);
 
-// Whether the section can be drawn to scale: the last three checks pass, and every field,
-// corner of the section and station of the seepage line is a finite number.
+// The checks without which the section has no shape to draw: the last three.
+constexpr bool checkBlocksDrawing(Check check) {
+    return check == Check::DepthsAndHeights || check == Check::SeepageLengthPositive || check == Check::SlopesAndSizes;
+}
+
+// Whether the section can be drawn to scale: no check that blocks drawing fails, and every
+// field, corner of the section and station of the seepage line is a finite number.
 bool sectionIsDrawable(const Form1Fields& f);
 
 }  // namespace veltrane::core

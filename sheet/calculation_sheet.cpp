@@ -11,7 +11,6 @@
 namespace veltrane::sheet {
 namespace {
 
-using core::Check;
 using core::Form1Fields;
 
 constexpr std::string_view kDocumentTitle = "堆石棱体排水土石坝渗流计算书";
@@ -30,10 +29,10 @@ constexpr std::array<CheckDescription, core::kCheckCount> kCheckDescriptions{{
     {"库水位低于坝顶", "H1 < Hd", {"H1", "Hd"}, "上游水位达到或高过坝顶"},
     {"下游水位低于排水体顶", "H2 < h", {"H2", "h"}, "下游水位淹没排水体顶"},
     {"浸润线在排水体内逸出", "H2 + a0 ≤ h", {"H2 + a0", "h"}, "浸润线在排水体顶以上逸出，下游坝坡可能渗水"},
-    {"水深与高度合理", "H1 ≥ 0，H2 ≥ 0，Hd > 0，h > 0", {"H1", "H2", "Hd", "h"}, "水深为负或高度不为正，断面无法绘出"},
-    {"渗径为正", "Lb > 0", {"Lb"}, "渗径不为正，断面无法绘出"},
+    {"水深与高度合理", "H1 ≥ 0，H2 ≥ 0，Hd > 0，h > 0", {"H1", "H2", "Hd", "h"}, "水深为负或高度不为正"},
+    {"渗径为正", "Lb > 0", {"Lb"}, "渗径不为正"},
     {"坡度与尺寸合理", "m1、m2、m、k、L > 0，b ≥ 0", {"m1", "m2", "m", "k", "L", "b"},
-     "坡度、渗透系数或坝长不为正，或坝顶宽为负，断面无法绘出"},
+     "坡度、渗透系数或坝长不为正，或坝顶宽为负"},
 }};
 
 // The value a check shows by its name: an input, Lb, or the exit height.
@@ -83,7 +82,8 @@ void inputsTable(std::string& out, const auto& valueCell) {
         out += "<tr>";
         cell(out, "symbol");
         appendSymbol(out, quantity.symbol);
-        out += "</td><td>";
+        out += "</td>";
+        cell(out, "name");
         appendText(out, quantity.name);
         out += "</td>";
         valueCell(i, quantity);
@@ -99,7 +99,7 @@ void seepageLineTable(std::string& out, const Form1Fields& f) {
            "<th class=\"number\"><i>x</i> (m)</th><th class=\"number\"><i>y</i> (m)</th></tr></thead><tbody>\n";
     const auto stations = core::seepageLineTable(f);
     for (std::size_t i = 0; i < stations.size(); ++i) {
-        out += "<tr><td>";
+        out += "<tr><td class=\"name\">";
         if (i == 0) out += "上游坡面";
         else if (i + 1 == stations.size()) out += "逸出点";
         else out += std::to_string(i);
@@ -164,6 +164,7 @@ void checksTable(std::string& out, const Form1Fields& f) {
         if (!result.passed) {
             out += "<span class=\"consequence\">";
             appendText(out, check.warning);
+            if (core::checkBlocksDrawing(result.check)) out += "，断面无法绘出";
             out += "</span>";
         }
         out += "</td><td class=\"symbol\">";
@@ -197,9 +198,7 @@ void drawingOrReason(std::string& out, const Form1Fields& f) {
     out += "<p class=\"no-drawing\">断面无法按比例绘出：";
     bool named = false;
     for (const core::CheckResult& result : core::plausibilityChecks(f)) {
-        const bool blocks = result.check == Check::DepthsAndHeights || result.check == Check::SeepageLengthPositive ||
-                            result.check == Check::SlopesAndSizes;
-        if (!blocks || result.passed) continue;
+        if (!core::checkBlocksDrawing(result.check) || result.passed) continue;
         if (named) out += "；";
         named = true;
         appendText(out, kCheckDescriptions[static_cast<std::size_t>(result.check)].warning);

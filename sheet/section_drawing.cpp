@@ -23,7 +23,7 @@ constexpr double kWidth = 180;
 constexpr double kSideRoom = 30;
 constexpr double kTopRoom = 11;
 constexpr double kBottomRoom = 24;
-constexpr double kTallestDam = 48;
+constexpr double kTallestDam = 44;
 constexpr double kWaterBeyondDam = 28;
 
 // The sketched part of the drain: top width as a share of its height, and outer slope.
@@ -55,11 +55,8 @@ double niceBarLength(double metresPerMillimetre) {
 std::string dimensionFigure(double metres) {
     char text[64];
     const double magnitude = std::fabs(metres);
-    if (magnitude != 0 && (magnitude < 0.01 || magnitude >= 1e7)) {
-        std::string exact;
-        appendNumber(exact, metres);
-        return exact;
-    }
+    if (magnitude != 0 && (magnitude < 0.01 || magnitude >= 1e7))
+        return std::string(text, std::to_chars(text, text + sizeof text, metres, std::chars_format::general, 3).ptr);
     std::string figure(text, std::to_chars(text, text + sizeof text, metres, std::chars_format::fixed, 2).ptr);
     while (figure.back() == '0') figure.pop_back();
     if (figure.back() == '.') figure.pop_back();
@@ -155,9 +152,7 @@ void appendSectionDrawing(std::string& out, const core::Form1Fields& f) {
     const double height = kTopRoom + top / perMm + kBottomRoom;
     const Paper paper{perMm, kWidth / 2 - (left + right) / 2 / perMm, kTopRoom + top / perMm};
 
-    std::string title = "坝体断面图，比例 1:";
-    title += dimensionFigure(ratio);
-    SvgCanvas svg(out, kWidth, height, title);
+    SvgCanvas svg(out, kWidth, height, "坝体断面图");
 
     const PaperPoint toe = paper.at(0, 0);
     const double waterLeft = paper.at(left, 0).x - kWaterBeyondDam;
@@ -240,7 +235,8 @@ void appendSectionDrawing(std::string& out, const core::Form1Fields& f) {
     svg.text(labelAt, plain("逸出点 ") + SvgCanvas::label("H2", " + ") + SvgCanvas::label("a0", " = " + dimensionFigure(exit)),
              Anchor::Start, "dim-text");
 
-    // Scale bar and legend along the bottom.
+    // Scale bar and legend along the bottom. The drawing is laid out at a round scale, but
+    // a figure in a report gets resized: the bar, not a ratio, tells its scale.
     const double barY = height - 6;
     const double barLength = niceBarLength(perMm);
     const double barMm = barLength / perMm;
@@ -249,7 +245,7 @@ void appendSectionDrawing(std::string& out, const core::Form1Fields& f) {
     svg.text({4, barY - 1}, "0", Anchor::Middle, "note");
     svg.text({4 + barMm / 2, barY - 1}, plain(dimensionFigure(barLength / 2)), Anchor::Middle, "note");
     svg.text({4 + barMm, barY - 1}, plain(dimensionFigure(barLength) + " m"), Anchor::Middle, "note");
-    svg.text({4 + barMm + 8, barY + 1.2}, plain("比例 1:" + dimensionFigure(ratio) + "（打印于 A4 时）"), Anchor::Start,
+    svg.text({4 + barMm + 8, barY + 1.2}, plain("按比例绘制，尺寸单位 m"), Anchor::Start,
              "note");
 
     const double legendX = kWidth - 66;

@@ -17,7 +17,7 @@ html {
 }
 body { margin: 0; background: #d9d9d9; }
 .page {
-  width: 210mm; height: 296mm; margin: 6mm auto; padding: 13mm 15mm 10mm;
+  width: 210mm; height: 296mm; margin: 6mm auto; padding: 11mm 15mm 8mm;
   background: #fff; box-shadow: 0 0.5mm 2mm rgba(0, 0, 0, 0.35); overflow: hidden;
   display: flex; flex-direction: column;
 }
@@ -42,18 +42,20 @@ h2 { font-size: 10pt; margin: 2.2mm 0 0.8mm; font-weight: bold; }
 .columns > div { flex: 1 1 0; min-width: 0; }
 table { border-collapse: collapse; width: 100%; }
 th, td { padding: 0.25mm 1.6mm; vertical-align: baseline; text-align: left; }
+th { white-space: nowrap; }
 thead th { font-weight: bold; font-size: 8pt; border-top: 0.3mm solid #111; border-bottom: 0.2mm solid #111; }
 tbody tr:last-child td { border-bottom: 0.3mm solid #111; }
 tbody tr + tr td { border-top: 0.1mm solid #d4d4d4; }
 td.number, th.number { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+td.number { font-size: 8.5pt; }
 td.typed { white-space: pre-wrap; overflow-wrap: anywhere; }
-td.symbol { white-space: nowrap; }
+td.symbol, td.name { white-space: nowrap; }
 td.formula { color: #222; }
 td.unit { white-space: nowrap; color: #333; }
 td.outcome { white-space: nowrap; font-weight: bold; }
 .consequence { display: block; font-size: 8pt; color: #8a4b00; }
-table.checks th:nth-child(1) { width: 33%; }
-table.checks th:nth-child(3) { width: 39%; }
+table.checks th:nth-child(1) { width: 30%; }
+table.checks th:nth-child(3) { width: 44%; }
 tr.warning td { background: #fdf1d8; }
 tr.warning td.outcome { color: #8a4b00; }
 tr.passed td.outcome { color: #1d5e20; }
@@ -64,8 +66,10 @@ sub, sup { font-size: 72%; line-height: 0; }
 }
 .error-box strong { color: #a00; }
 .no-drawing { border-color: #8a4b00; background: #fdf1d8; }
-figure { margin: 0.5mm 0 0; }
-figure svg { display: block; }
+/* The drawing keeps its scale; only a page overfull with long numbers and warnings makes it
+   give way rather than lose its scale bar. */
+.page > figure { margin: 0.5mm 0 0; flex: 0 1 auto; min-height: 0; display: flex; }
+figure svg { display: block; max-width: 100%; max-height: 100%; height: auto; }
 svg text { font-size: 2.5px; fill: #111; }
 svg .symbol { font-style: italic; font-family: "Times New Roman", "Liberation Serif", "DejaVu Serif", serif; }
 svg .index { font-size: 1.9px; }
