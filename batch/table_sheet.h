@@ -13,7 +13,7 @@
 
 namespace veltrane::batch {
 
-// A browser opens a sheet of this many cases (some 30 MB) without trouble; beyond it, pages
+// A browser opens a sheet of this many cases (some 40 MB) without trouble; beyond it, pages
 // take minutes to lay out and print.
 inline constexpr std::size_t kMostSheetCases = 2000;
 
