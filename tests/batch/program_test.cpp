@@ -9,6 +9,7 @@
 
 #include "batch/csv_reader.h"
 #include "batch/quantity_columns.h"
+#include "batch/table_sheet.h"
 #include "tests/batch/program_fixture.h"
 
 namespace veltrane::batch {
@@ -90,6 +91,8 @@ TEST_F(Program, ExplainsAWrongCommandLine) {
         {"--frobnicate"},       {"a.csv", "b.csv"},       {"-o"},
         {"-o", "a", "-o", "b"}, {"--threads", "0"},       {"--threads", "2x"},
         {"--encoding", "big5"}, {"--encoding", "utf-16"}, {"--encoding"},
+        {"--sheet"},            {"--sheet", ""},          {"--sheet", "a", "--sheet", "b"},
+        {"-o", "same.html", "--sheet", "same.html"},
     };
     for (const std::vector<std::string>& arguments : wrong) {
         EXPECT_EQ(run(arguments, kTable), kRunFailed) << arguments[0];
@@ -109,7 +112,8 @@ TEST_F(Program, AnswersHelpAndVersion) {
         "最长 " + std::to_string(kLongestRecord >> 20) + " MiB，最多 " + std::to_string(kMostFields) + " 个字段";
     for (const std::string& part :
          {std::string("用法：veltrane-batch"), std::string("-o, --output OUTPUT"), std::string("--tsv"),
-          std::string("--encoding 编码"), std::string("--threads N"), longest, std::string("退出状态")})
+          std::string("--encoding 编码"), std::string("--threads N"), longest, std::string("退出状态"),
+          std::string("--sheet SHEET"), "工况最多 " + std::to_string(kMostSheetCases) + " 个"})
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
 }
 
@@ -210,6 +214,91 @@ TEST_F(Program, WritesTheResultInTheTablesEncoding) {
         EXPECT_EQ(output.text, c.result) << c.what;
         EXPECT_EQ(error.text, "") << c.what;
     }
+}
+
+std::size_t pages(const std::string& sheet) {
+    std::size_t count = 0;
+    for (std::size_t at = sheet.find("<section class=\"page\">"); at != std::string::npos;
+         at = sheet.find("<section class=\"page\">", at + 1))
+        ++count;
+    return count;
+}
+
+// The README's cases: two that compute, three that fail in different ways.
+constexpr const char* kReadmeCases =
+    "case,H1,H2,Hd,m1,m2,h,m,b,k,L\n"
+    "\"Dam A, west\",30,5,33,3,2.5,8,1.5,2,100,200\n"
+    "Dam B,5,30,33,3,2.5,8,1.5,2,100,200\n"
+    "Dam C,30,5,33,-0.5,2.5,8,1.5,2,100,200\n"
+    "Dam D,30,5,33,3,2.5,8,1.5,2,1e13,200\n"
+    "Dam E,30,5,33,3,2.5,8,1.5,2 m,100,200\n";
+
+// The sheet comes in addition to the table, which stays as it would be without it, and
+// the exit status is the table's.
+TEST_F(Program, WritesTheSheetBesideTheTable) {
+    const std::string table = kReadmeCases;
+    const std::string input = file("工况.csv", &table);
+    EXPECT_EQ(run({input}), kSomeRowsFailed);
+    const std::string withoutSheet = output.text;
+
+    const std::string sheet = file("计算书.html");
+    EXPECT_EQ(run({input, "--sheet", sheet}), kSomeRowsFailed);
+    EXPECT_EQ(output.text, withoutSheet);
+    EXPECT_EQ(pages(contents(sheet)), 5u);
+    EXPECT_NE(contents(sheet).find("<h1>Dam A, west</h1>"), std::string::npos);
+
+    const std::string result = file("结果.csv");
+    EXPECT_EQ(run({"--sheet", sheet, "-o", result, "--threads", "2"}, table), kSomeRowsFailed);
+    EXPECT_EQ(contents(result), withoutSheet);
+    EXPECT_EQ(pages(contents(sheet)), 5u);
+    EXPECT_EQ(folderListing(), (std::vector<std::string>{"工况.csv", "结果.csv", "计算书.html"}));
+}
+
+// The sheet is UTF-8 whatever the table's encoding: a GBK table's names and what it typed
+// come to it converted.
+TEST_F(Program, SheetOfAGbkTableIsUtf8) {
+    const std::string table = "\xB9\xA4\xBF\xF6,H1,H2,Hd,m1,m2,h,m,b,k,L\r\n"  // 工况
+                              "\xCD\xC1\xCA\xAF\xB0\xD3\xBC\xD7,30,5,33,3,2.5,8,1.5,2,100,200\r\n"  // 土石坝甲
+                              "\xB0\xD3\xD2\xD2,30,5,33,3,2.5,8,1.5,2\xC3\xD7,100,200\r\n";  // 坝乙, 2米
+    const std::string sheet = file("计算书.html");
+    EXPECT_EQ(run({"--sheet", sheet}, table), kSomeRowsFailed);
+    const std::string text = contents(sheet);
+    EXPECT_EQ(pages(text), 2u);
+    EXPECT_NE(text.find("<h1>土石坝甲</h1>"), std::string::npos);
+    EXPECT_NE(text.find("<h1>坝乙</h1>"), std::string::npos);
+    EXPECT_NE(text.find(">2米<"), std::string::npos);
+    EXPECT_NE(text.find("b 列不是数字"), std::string::npos);
+}
+
+// Like -o: a run that stops leaves an earlier sheet as it was and no temporary file.
+TEST_F(Program, WritesNoSheetWhenTheRunStops) {
+    const std::string earlier = "an earlier sheet\n";
+    const std::string sheet = file("计算书.html", &earlier);
+    const std::string malformed = std::string(kTable) + "30,5,33,3,2.5,8,1.5,2,100,\"200\n";
+    EXPECT_EQ(run({"--sheet", sheet}, malformed), kRunFailed);
+    EXPECT_NE(error.text.find("引号未闭合"), std::string::npos) << error.text;
+    EXPECT_EQ(run({"--sheet", sheet}, "H1,H2\n1,2\n"), kRunFailed);
+    EXPECT_EQ(contents(sheet), earlier);
+    EXPECT_EQ(folderListing(), std::vector<std::string>{"计算书.html"});
+}
+
+// A table of more cases than a browser opens comfortably is refused before a byte of the
+// result is written; one case fewer is not.
+TEST_F(Program, RefusesASheetOfTooManyCases) {
+    // Rows that fail make small pages, which keeps the test quick.
+    std::string table = "case,H1,H2,Hd,m1,m2,h,m,b,k,L\n";
+    for (std::size_t row = 0; row < kMostSheetCases; ++row) table += "x,30,5,33,3,2.5,8,1.5,,100,200\n";
+    const std::string sheet = file("计算书.html");
+
+    EXPECT_EQ(run({"--sheet", sheet}, table), kSomeRowsFailed);
+    EXPECT_EQ(pages(contents(sheet)), kMostSheetCases);
+
+    const std::string earlier = "an earlier sheet\n";
+    file("计算书.html", &earlier);
+    EXPECT_EQ(run({"--sheet", sheet}, table + "y,30,5,33,3,2.5,8,1.5,2,100,200\n"), kRunFailed);
+    EXPECT_NE(error.text.find(std::to_string(kMostSheetCases)), std::string::npos) << error.text;
+    EXPECT_EQ(output.text, "");
+    EXPECT_EQ(contents(sheet), earlier);
 }
 
 }  // namespace

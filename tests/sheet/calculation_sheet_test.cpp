@@ -1,0 +1,142 @@
+// The sheet as a document: one page per case, each case's numbers in their rows, the right
+// page for a failed case and for a case that cannot be drawn. How it looks is checked in a
+// real browser (tools/check-sheet-in-browser).
+#include "sheet/calculation_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/support/dam_inputs.h"
+
+namespace veltrane::sheet {
+namespace {
+
+using veltrane::testing::calculated;
+using veltrane::testing::DamInputs;
+
+std::size_t occurrences(const std::string& text, std::string_view what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+    return count;
+}
+
+// The text of the table row that starts with the given cell.
+std::string rowStartingWith(const std::string& page, std::string_view firstCell) {
+    const std::size_t cell = page.find(firstCell);
+    if (cell == std::string::npos) return "";
+    const std::size_t start = page.rfind("<tr", cell);
+    return page.substr(start, page.find("</tr>", cell) - start);
+}
+
+// The page of the n-th case, from 1.
+std::string page(const std::string& sheet, std::size_t n) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < n; ++i) start = sheet.find("<section class=\"page\">", start + 1);
+    return sheet.substr(start, sheet.find("</section>", start) - start);
+}
+
+std::string sheetOf(const std::function<void(CalculationSheet&)>& cases, std::size_t count) {
+    std::string out;
+    CalculationSheet sheet(out, count, "1.00");
+    cases(sheet);
+    sheet.finish();
+    return out;
+}
+
+TEST(CalculationSheet, WorkedExampleNumbersStandInTheirRows) {
+    const std::string sheet = sheetOf([](CalculationSheet& s) { s.computedCase("Dam A, west", calculated({})); }, 1);
+    const struct {
+        std::string_view row;
+        std::string_view value;
+    } expected[] = {
+        {"<td>渗径水平长度</td>", ">69<"},
+        {"<td>上游楔形体等效长度</td>", ">12.857142857142858<"},
+        {"<td>逸出点高度</td>", ">8.732528463260607<"},
+        {"<td>单宽渗流量</td>", ">503.1588679291801<"},
+        {"<td>渗流量</td><td class=\"symbol\"><i>Q</i></td><td class=\"formula\">(", ">100631.7736<"},
+        {"Q</i> × 10<sup>\xE2\x88\x92" "8</sup></td>", ">0.001006317736<"},
+        {"<td>渗流量（每日）</td>", ">86.9458523904<"},
+        {">坝顶宽度<", ">2<"},
+        {">渗透系数<", ">100<"},
+        {">上游坡面<", ">27.759976424772503<"},
+        {">逸出点<", ">8.732528463260607<"},
+    };
+    for (const auto& [row, value] : expected) {
+        const std::string found = rowStartingWith(sheet, row);
+        ASSERT_FALSE(found.empty()) << row;
+        EXPECT_NE(found.find(value), std::string::npos) << row << " lacks " << value << " in " << found;
+    }
+    // Only the exit above the drain's top warns; the section is drawn.
+    EXPECT_EQ(occurrences(sheet, "<tr class=\"warning\">"), 1u);
+    EXPECT_NE(rowStartingWith(sheet, "浸润线在排水体内逸出").find("警告"), std::string::npos);
+    EXPECT_EQ(occurrences(sheet, "<svg "), 1u);
+}
+
+TEST(CalculationSheet, OnePageEachWithItsHeading) {
+    const std::string sheet = sheetOf(
+        [](CalculationSheet& s) {
+            s.computedCase("Dam <A> & \"B\"", calculated({}));
+            s.computedCase("", calculated({.H1 = 5, .H2 = 30}));
+            s.failedCase("Dam C", {"30", "5", "33", "-0.5", "2.5", "8", "1.5", "2", "100", "200"}, "11 除数为零");
+        },
+        3);
+    EXPECT_EQ(occurrences(sheet, "<section class=\"page\">"), 3u);
+    EXPECT_EQ(occurrences(sheet, "</section>"), 3u);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NE(page(sheet, n).find("第 " + std::to_string(n) + " 页，共 3 页"), std::string::npos) << n;
+    EXPECT_NE(page(sheet, 1).find("<h1>Dam &lt;A&gt; &amp; &quot;B&quot;</h1>"), std::string::npos);
+    EXPECT_NE(page(sheet, 2).find("<h1>工况 2</h1>"), std::string::npos);
+    EXPECT_NE(page(sheet, 3).find("<h1>Dam C</h1>"), std::string::npos);
+    EXPECT_TRUE(sheet.starts_with("<!DOCTYPE html>"));
+    EXPECT_TRUE(sheet.ends_with("</html>\n"));
+}
+
+TEST(CalculationSheet, FailedCaseShowsWhatWasTypedAndTheError) {
+    const std::string sheet = sheetOf(
+        [](CalculationSheet& s) {
+            s.failedCase("Dam E", {"30", "5", "33", "3", "2.5", "8", "1.5", "2 m", "100", "200"}, "b 列不是数字");
+        },
+        1);
+    EXPECT_NE(rowStartingWith(sheet, ">坝顶宽度<").find(">2 m<"), std::string::npos);
+    EXPECT_NE(sheet.find("b 列不是数字"), std::string::npos);
+    EXPECT_NE(sheet.find("计算出错"), std::string::npos);
+    EXPECT_EQ(sheet.find("<svg"), std::string::npos);
+    EXPECT_EQ(sheet.find("合理性校核"), std::string::npos);
+}
+
+// A case that computes but has no shape says why instead of drawing; its checks still show.
+TEST(CalculationSheet, UndrawableCaseSaysWhy) {
+    struct Case {
+        const char* name;
+        DamInputs in;
+        std::string_view reason;
+    };
+    for (const Case& c : {Case{"negative seepage length", {.m1 = 0.1, .m2 = 0.1, .m = 10}, "渗径不为正"},
+                          Case{"vertical drain face", {.m = 0}, "坡度、渗透系数或坝长不为正"},
+                          Case{"tailwater below the foundation", {.H2 = -1}, "水深为负或高度不为正"}}) {
+        const std::string sheet = sheetOf([&](CalculationSheet& s) { s.computedCase(c.name, calculated(c.in)); }, 1);
+        EXPECT_EQ(sheet.find("<svg"), std::string::npos) << c.name;
+        const std::size_t note = sheet.find("断面无法按比例绘出");
+        ASSERT_NE(note, std::string::npos) << c.name;
+        EXPECT_NE(sheet.find(c.reason, note), std::string::npos) << c.name;
+        EXPECT_NE(sheet.find("合理性校核"), std::string::npos) << c.name;
+    }
+}
+
+// Nothing is fetched: no script, no file, no font, no image from anywhere.
+TEST(CalculationSheet, SelfContained) {
+    const std::string sheet = sheetOf(
+        [](CalculationSheet& s) {
+            s.computedCase("A", calculated({}));
+            s.failedCase("B", {"", "", "", "", "", "", "", "", "", ""}, "H1 列为空");
+        },
+        2);
+    for (std::string_view outside : {"<script", "src=", "href=", "url(", "@import", "<link", "<img"})
+        EXPECT_EQ(sheet.find(outside), std::string::npos) << outside;
+    EXPECT_NE(sheet.find("<meta charset=\"utf-8\">"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veltrane::sheet
