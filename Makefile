@@ -1,6 +1,6 @@
 # `make run` opens the window; `make test` builds everything and runs every test.
 # Both first install whatever Debian packages are missing (as root, through apt-get).
-.PHONY: deps linux windows sanitize fuzz-build test test-linux test-windows test-sanitize test-fuzz fuzz bench run run-windows screenshot clean assets dist dist-test
+.PHONY: deps linux windows sanitize fuzz-build test test-linux test-windows test-sanitize test-fuzz fuzz bench run run-windows screenshot clean assets dist dist-test sheet
 
 SHELL := /bin/bash
 .SHELLFLAGS := -eo pipefail -c
@@ -76,6 +76,10 @@ screenshot: linux
 	mkdir -p docs
 	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png
 	@echo "Wrote docs/screenshot-linux.png and docs/screenshot-linux-error.png"
+
+# The calculation sheet of docs/cases.csv, printed by headless Chromium; its first page as docs/sheet.png.
+sheet: linux
+	tools/check-sheet-in-browser build/linux/batch/veltrane-batch docs/cases.csv build/linux/sheet-of-cases docs/sheet.png
 
 # Renders the photograph and writes the icon anew into assets/ (both are committed).
 assets: linux
