@@ -15,52 +15,78 @@ using core::Form1Fields;
 
 constexpr std::string_view kDocumentTitle = "堆石棱体排水土石坝渗流计算书";
 
+double exitHeightOf(const Form1Fields& f) { return core::exitHeight(f); }
+
+template <runtime::Variant Form1Fields::* field>
+double valueOf(const Form1Fields& f) {
+    return (f.*field).toDouble();
+}
+
+// A value a check compares, by what the sheet calls it.
+struct CheckedValue {
+    std::string_view name;  // a formula: "H2", "H2 + a0"
+    double (*value)(const Form1Fields&);
+};
+
 // One line of the check table: what is checked, the condition that passes, the values it
-// compares (symbols, or "H2 + a0"), and what a warning means.
+// compares, and what a warning means.
 struct CheckDescription {
     std::string_view title;
     std::string_view condition;
-    std::array<std::string_view, 6> values;
+    std::array<CheckedValue, 6> values;  // up to the first without a name
     std::string_view warning;
 };
 
+constexpr CheckedValue kH1{"H1", valueOf<&Form1Fields::H1>};
+constexpr CheckedValue kH2{"H2", valueOf<&Form1Fields::H2>};
+constexpr CheckedValue kHd{"Hd", valueOf<&Form1Fields::Hd>};
+constexpr CheckedValue kDrainHeight{"h", valueOf<&Form1Fields::h>};
+
 constexpr std::array<CheckDescription, core::kCheckCount> kCheckDescriptions{{
-    {"水流向下游", "H2 < H1", {"H2", "H1"}, "下游水位不低于上游水位，Q ≤ 0"},
-    {"库水位低于坝顶", "H1 < Hd", {"H1", "Hd"}, "上游水位达到或高过坝顶"},
-    {"下游水位低于排水体顶", "H2 < h", {"H2", "h"}, "下游水位淹没排水体顶"},
-    {"浸润线在排水体内逸出", "H2 + a0 ≤ h", {"H2 + a0", "h"}, "浸润线在排水体顶以上逸出，下游坝坡可能渗水"},
-    {"水深与高度合理", "H1 ≥ 0，H2 ≥ 0，Hd > 0，h > 0", {"H1", "H2", "Hd", "h"}, "水深为负或高度不为正"},
-    {"渗径为正", "Lb > 0", {"Lb"}, "渗径不为正"},
-    {"坡度与尺寸合理", "m1、m2、m、k、L > 0，b ≥ 0", {"m1", "m2", "m", "k", "L", "b"},
+    {"水流向下游", "H2 < H1", {kH2, kH1}, "下游水位不低于上游水位，Q ≤ 0"},
+    {"库水位低于坝顶", "H1 < Hd", {kH1, kHd}, "上游水位达到或高过坝顶"},
+    {"下游水位低于排水体顶", "H2 < h", {kH2, kDrainHeight}, "下游水位淹没排水体顶"},
+    {"浸润线在排水体内逸出", "H2 + a0 ≤ h", {CheckedValue{"H2 + a0", exitHeightOf}, kDrainHeight},
+     "浸润线在排水体顶以上逸出，下游坝坡可能渗水"},
+    {"水深与高度合理", "H1 ≥ 0，H2 ≥ 0，Hd > 0，h > 0", {kH1, kH2, kHd, kDrainHeight}, "水深为负或高度不为正"},
+    {"渗径为正", "Lb > 0", {CheckedValue{"Lb", valueOf<&Form1Fields::Lb>}}, "渗径不为正"},
+    {"坡度与尺寸合理", "m1、m2、m、k、L > 0，b ≥ 0",
+     {CheckedValue{"m1", valueOf<&Form1Fields::m1>}, CheckedValue{"m2", valueOf<&Form1Fields::m2>},
+      CheckedValue{"m", valueOf<&Form1Fields::m>}, CheckedValue{"k", valueOf<&Form1Fields::k>},
+      CheckedValue{"L", valueOf<&Form1Fields::L>}, CheckedValue{"b", valueOf<&Form1Fields::b>}},
      "坡度、渗透系数或坝长不为正，或坝顶宽为负"},
 }};
 
-// The value a check shows by its name: an input, Lb, or the exit height.
-double valueNamed(const Form1Fields& f, std::string_view name) {
-    if (name == "H2 + a0") return core::exitHeight(f);
-    if (name == "Lb") return f.Lb.toDouble();
-    for (const core::InputQuantity& quantity : core::kInputQuantities)
-        if (quantity.symbol == name) return (f.*quantity.field).toDouble();
-    return 0.0;  // every name above is one of these
-}
-
+// One line of the calculation: its value as the sheet shows it.
 struct CalculationRow {
     std::string_view name;
     std::string_view symbol;
     std::string_view formula;
     std::string_view unit;
+    void (*appendValue)(std::string&, const Form1Fields&);
 };
 
+template <double (*value)(const Form1Fields&)>
+void appendValueOf(std::string& out, const Form1Fields& f) {
+    appendNumber(out, value(f));
+}
+
+double dischargePerSecond(const Form1Fields& f) { return core::dischargeCubicMetresPerSecond(f.Q); }
+double dischargePerDay(const Form1Fields& f) { return core::dischargeCubicMetresPerDay(f.Q); }
+// Q itself as the window shows it.
+void appendDischarge(std::string& out, const Form1Fields& f) { out += runtime::currencyToUtf8(f.Q); }
+
 constexpr std::array<CalculationRow, 9> kCalculationRows{{
-    {"渗径水平长度", "Lb", "((m1·(Hd − H1) + b) + m2·(Hd − h)) − m·(h − H2)", "m"},
-    {"上游楔形体等效长度", "dL", "m1·H1 ÷ (1 + 2·m1)", "m"},
-    {"等效渗径长度", "Le", "Lb + dL", "m"},
-    {"逸出点高出下游水位", "a0", "√(Le² + (H1 − H2)²) − Le", "m"},
-    {"逸出点高度", "", "H2 + a0", "m"},
-    {"单宽渗流量", "q", "k·(H1² − (H2 + a0)²) ÷ (2·Le)", "10^-8 m^2/s"},
-    {"渗流量", "Q", "(L·k)·(H1² − (H2 + a0)²) ÷ (2·Le)，取四位小数", "10^-8 m^3/s"},
-    {"渗流量", "Q", "Q × 10^-8", "m^3/s"},
-    {"渗流量（每日）", "Q", "Q × 10^-8 × 86400", "m^3/d"},
+    {"渗径水平长度", "Lb", "((m1·(Hd − H1) + b) + m2·(Hd − h)) − m·(h − H2)", "m",
+     appendValueOf<valueOf<&Form1Fields::Lb>>},
+    {"上游楔形体等效长度", "dL", "m1·H1 ÷ (1 + 2·m1)", "m", appendValueOf<valueOf<&Form1Fields::dL>>},
+    {"等效渗径长度", "Le", "Lb + dL", "m", appendValueOf<valueOf<&Form1Fields::Le>>},
+    {"逸出点高出下游水位", "a0", "√(Le² + (H1 − H2)²) − Le", "m", appendValueOf<valueOf<&Form1Fields::a0>>},
+    {"逸出点高度", "", "H2 + a0", "m", appendValueOf<exitHeightOf>},
+    {"单宽渗流量", "q", "k·(H1² − (H2 + a0)²) ÷ (2·Le)", "10^-8 m^2/s", appendValueOf<core::dischargePerMetre>},
+    {"渗流量", "Q", "(L·k)·(H1² − (H2 + a0)²) ÷ (2·Le)，取四位小数", "10^-8 m^3/s", appendDischarge},
+    {"渗流量", "Q", "Q × 10^-8", "m^3/s", appendValueOf<dischargePerSecond>},
+    {"渗流量（每日）", "Q", "Q × 10^-8 × 86400", "m^3/d", appendValueOf<dischargePerDay>},
 }};
 
 void cell(std::string& out, std::string_view cssClass) {
@@ -116,21 +142,9 @@ void seepageLineTable(std::string& out, const Form1Fields& f) {
 }
 
 void calculationTable(std::string& out, const Form1Fields& f) {
-    const double values[] = {
-        f.Lb.toDouble(),
-        f.dL.toDouble(),
-        f.Le.toDouble(),
-        f.a0.toDouble(),
-        core::exitHeight(f),
-        core::dischargePerMetre(f),
-        0.0,  // Q: the window's text, below
-        core::dischargeCubicMetresPerSecond(f.Q),
-        core::dischargeCubicMetresPerDay(f.Q),
-    };
     out += "<h2>二、计算过程</h2>\n<table class=\"calculation\"><thead><tr><th>名称</th><th>符号</th><th>公式</th>"
            "<th class=\"number\">数值</th><th>单位</th></tr></thead><tbody>\n";
-    for (std::size_t i = 0; i < kCalculationRows.size(); ++i) {
-        const CalculationRow& row = kCalculationRows[i];
+    for (const CalculationRow& row : kCalculationRows) {
         out += "<tr><td>";
         appendText(out, row.name);
         out += "</td>";
@@ -140,13 +154,9 @@ void calculationTable(std::string& out, const Form1Fields& f) {
         cell(out, "formula");
         appendFormula(out, row.formula);
         out += "</td>";
-        if (row.symbol == "Q" && row.unit.starts_with("10")) {
-            cell(out, "number");
-            out += runtime::currencyToUtf8(f.Q);
-            out += "</td>";
-        } else {
-            numberCell(out, values[i]);
-        }
+        cell(out, "number");
+        row.appendValue(out, f);
+        out += "</td>";
         cell(out, "unit");
         appendUnit(out, row.unit);
         out += "</td></tr>\n";
@@ -171,13 +181,13 @@ void checksTable(std::string& out, const Form1Fields& f) {
         appendFormula(out, check.condition);
         out += "</td><td>";
         bool first = true;
-        for (std::string_view name : check.values) {
-            if (name.empty()) break;
+        for (const CheckedValue& checked : check.values) {
+            if (checked.name.empty()) break;
             if (!first) out += "，";
             first = false;
-            appendFormula(out, name);
+            appendFormula(out, checked.name);
             out += " = ";
-            appendNumber(out, valueNamed(f, name));
+            appendNumber(out, checked.value(f));
         }
         out += "</td>";
         cell(out, "outcome");
