@@ -21,13 +21,9 @@ double dischargePerMetre(const Form1Fields& f) {
     return numerator / (2.0 * value(f.Le));
 }
 
-double dischargeCubicMetresPerSecond(runtime::Currency Q) {
-    return static_cast<double>(Q.tenThousandths) / 1e12;
-}
+double dischargeCubicMetresPerSecond(runtime::Currency Q) { return static_cast<double>(Q.tenThousandths) / 1e12; }
 
-double dischargeCubicMetresPerDay(runtime::Currency Q) {
-    return static_cast<double>(Q.tenThousandths) * 864.0 / 1e10;
-}
+double dischargeCubicMetresPerDay(runtime::Currency Q) { return static_cast<double>(Q.tenThousandths) * 864.0 / 1e10; }
 
 double exitHeight(const Form1Fields& f) { return value(f.H2) + value(f.a0); }
 

@@ -17,7 +17,7 @@ constexpr std::string_view kDocumentTitle = "堆石棱体排水土石坝渗流�
 
 double exitHeightOf(const Form1Fields& f) { return core::exitHeight(f); }
 
-template <runtime::Variant Form1Fields::* field>
+template <runtime::Variant Form1Fields::*field>
 double valueOf(const Form1Fields& f) {
     return (f.*field).toDouble();
 }
@@ -46,11 +46,14 @@ constexpr std::array<CheckDescription, core::kCheckCount> kCheckDescriptions{{
     {"水流向下游", "H2 < H1", {kH2, kH1}, "下游水位不低于上游水位，Q ≤ 0"},
     {"库水位低于坝顶", "H1 < Hd", {kH1, kHd}, "上游水位达到或高过坝顶"},
     {"下游水位低于排水体顶", "H2 < h", {kH2, kDrainHeight}, "下游水位淹没排水体顶"},
-    {"浸润线在排水体内逸出", "H2 + a0 ≤ h", {CheckedValue{"H2 + a0", exitHeightOf}, kDrainHeight},
+    {"浸润线在排水体内逸出",
+     "H2 + a0 ≤ h",
+     {CheckedValue{"H2 + a0", exitHeightOf}, kDrainHeight},
      "浸润线在排水体顶以上逸出，下游坝坡可能渗水"},
     {"水深与高度合理", "H1 ≥ 0，H2 ≥ 0，Hd > 0，h > 0", {kH1, kH2, kHd, kDrainHeight}, "水深为负或高度不为正"},
     {"渗径为正", "Lb > 0", {CheckedValue{"Lb", valueOf<&Form1Fields::Lb>}}, "渗径不为正"},
-    {"坡度与尺寸合理", "m1、m2、m、k、L > 0，b ≥ 0",
+    {"坡度与尺寸合理",
+     "m1、m2、m、k、L > 0，b ≥ 0",
      {CheckedValue{"m1", valueOf<&Form1Fields::m1>}, CheckedValue{"m2", valueOf<&Form1Fields::m2>},
       CheckedValue{"m", valueOf<&Form1Fields::m>}, CheckedValue{"k", valueOf<&Form1Fields::k>},
       CheckedValue{"L", valueOf<&Form1Fields::L>}, CheckedValue{"b", valueOf<&Form1Fields::b>}},
@@ -101,8 +104,9 @@ void numberCell(std::string& out, double value) {
 }
 
 void inputsTable(std::string& out, const auto& valueCell) {
-    out += "<h2>一、输入数据</h2>\n<table class=\"inputs\"><thead><tr><th>符号</th><th>名称</th>"
-           "<th class=\"number\">数值</th><th>单位</th></tr></thead><tbody>\n";
+    out +=
+        "<h2>一、输入数据</h2>\n<table class=\"inputs\"><thead><tr><th>符号</th><th>名称</th>"
+        "<th class=\"number\">数值</th><th>单位</th></tr></thead><tbody>\n";
     for (std::size_t i = 0; i < core::kInputQuantities.size(); ++i) {
         const core::InputQuantity& quantity = core::kInputQuantities[i];
         out += "<tr>";
@@ -121,14 +125,18 @@ void inputsTable(std::string& out, const auto& valueCell) {
 }
 
 void seepageLineTable(std::string& out, const Form1Fields& f) {
-    out += "<h2>四、浸润线</h2>\n<table class=\"seepage\"><thead><tr><th>测点</th>"
-           "<th class=\"number\"><i>x</i> (m)</th><th class=\"number\"><i>y</i> (m)</th></tr></thead><tbody>\n";
+    out +=
+        "<h2>四、浸润线</h2>\n<table class=\"seepage\"><thead><tr><th>测点</th>"
+        "<th class=\"number\"><i>x</i> (m)</th><th class=\"number\"><i>y</i> (m)</th></tr></thead><tbody>\n";
     const auto stations = core::seepageLineTable(f);
     for (std::size_t i = 0; i < stations.size(); ++i) {
         out += "<tr><td class=\"name\">";
-        if (i == 0) out += "上游坡面";
-        else if (i + 1 == stations.size()) out += "逸出点";
-        else out += std::to_string(i);
+        if (i == 0)
+            out += "上游坡面";
+        else if (i + 1 == stations.size())
+            out += "逸出点";
+        else
+            out += std::to_string(i);
         out += "</td>";
         numberCell(out, stations[i].x);
         numberCell(out, stations[i].y);
@@ -142,8 +150,9 @@ void seepageLineTable(std::string& out, const Form1Fields& f) {
 }
 
 void calculationTable(std::string& out, const Form1Fields& f) {
-    out += "<h2>二、计算过程</h2>\n<table class=\"calculation\"><thead><tr><th>名称</th><th>符号</th><th>公式</th>"
-           "<th class=\"number\">数值</th><th>单位</th></tr></thead><tbody>\n";
+    out +=
+        "<h2>二、计算过程</h2>\n<table class=\"calculation\"><thead><tr><th>名称</th><th>符号</th><th>公式</th>"
+        "<th class=\"number\">数值</th><th>单位</th></tr></thead><tbody>\n";
     for (const CalculationRow& row : kCalculationRows) {
         out += "<tr><td>";
         appendText(out, row.name);
@@ -165,8 +174,9 @@ void calculationTable(std::string& out, const Form1Fields& f) {
 }
 
 void checksTable(std::string& out, const Form1Fields& f) {
-    out += "<h2>三、合理性校核</h2>\n<table class=\"checks\"><thead><tr><th>校核</th><th>条件</th><th>数值</th>"
-           "<th>结论</th></tr></thead><tbody>\n";
+    out +=
+        "<h2>三、合理性校核</h2>\n<table class=\"checks\"><thead><tr><th>校核</th><th>条件</th><th>数值</th>"
+        "<th>结论</th></tr></thead><tbody>\n";
     for (const core::CheckResult& result : core::plausibilityChecks(f)) {
         const CheckDescription& check = kCheckDescriptions[static_cast<std::size_t>(result.check)];
         out += result.passed ? "<tr class=\"passed\"><td>" : "<tr class=\"warning\"><td>";
@@ -236,8 +246,10 @@ void CalculationSheet::openPage(std::string_view label, bool computed) {
     out_ += "<section class=\"page\">\n<header class=\"running-head\"><span>";
     out_ += kDocumentTitle;
     out_ += "</span><span>第 " + number + " 页，共 " + std::to_string(caseCount_) + " 页</span></header>\n<h1>";
-    if (label.empty()) out_ += "工况 " + number;
-    else appendText(out_, label);
+    if (label.empty())
+        out_ += "工况 " + number;
+    else
+        appendText(out_, label);
     out_ += "</h1>\n<p class=\"case-note\">工况 " + number + " · Veltrane ";
     appendText(out_, programVersion_);
     out_ += computed ? " · 计算完成" : " · <span class=\"failed\">计算出错</span>";
@@ -272,7 +284,8 @@ void CalculationSheet::failedCase(std::string_view label, const std::array<std::
     });
     out_ += "</div><div>\n<h2>错误</h2>\n<div class=\"error-box\"><strong>";
     appendText(out_, error);
-    out_ += "</strong><br>本工况没有算出 <i>Q</i>，故无计算过程、校核、浸润线与断面图。输入数据按表中所填列出。</div>\n";
+    out_ +=
+        "</strong><br>本工况没有算出 <i>Q</i>，故无计算过程、校核、浸润线与断面图。输入数据按表中所填列出。</div>\n";
     out_ += "</div></div>\n";
     closePage();
 }

@@ -11,28 +11,51 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// The lead bytes of multi-byte UTF-8 sequences: the bits that mark them, how many bytes the
+// sequence has, and the lowest code point it may carry (anything lower is an overlong form).
+struct LeadByte {
+    unsigned char mask;
+    unsigned char marker;
+    std::size_t length;
+    unsigned long lowest;
+};
+constexpr LeadByte kLeadBytes[] = {{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+
 // The length of the well-formed UTF-8 sequence at the start of text, or 0.
 std::size_t sequenceLength(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned long lowest = 0;
-    unsigned long codePoint = 0;
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) length = 2, lowest = 0x80, codePoint = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0) length = 3, lowest = 0x800, codePoint = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0) length = 4, lowest = 0x10000, codePoint = lead & 0x07;
-    else return 0;
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if (!isContinuation(byte(i))) return 0;
-        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+    if (byte(0) < 0x80) return 1;
+    for (const LeadByte& lead : kLeadBytes) {
+        if ((byte(0) & lead.mask) != lead.marker) continue;
+        if (text.size() < lead.length) return 0;
+        unsigned long codePoint = byte(0) & static_cast<unsigned char>(~lead.mask);
+        for (std::size_t i = 1; i < lead.length; ++i) {
+            if (!isContinuation(byte(i))) return 0;
+            codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+        }
+        const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+        if (codePoint < lead.lowest || codePoint > 0x10FFFF || surrogate) return 0;
+        // C1 controls and the two non-characters XML forbids.
+        if ((codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0xFFFE || codePoint == 0xFFFF) return 0;
+        return lead.length;
     }
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (codePoint < lowest || codePoint > 0x10FFFF || surrogate) return 0;
-    // C1 controls and the two non-characters XML forbids.
-    if ((codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0xFFFE || codePoint == 0xFFFF) return 0;
-    return length;
+    return 0;
+}
+
+// The entity for a character HTML gives a meaning, or nothing.
+std::string_view entity(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        return {};
+    }
 }
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -45,8 +68,10 @@ std::size_t appendPower(std::string& out, std::string_view text) {
     while (end < text.size() && isDigit(text[end])) ++end;
     out += "<sup>";
     for (std::size_t i = 1; i < end; ++i) {
-        if (text[i] == '-') out += "\xE2\x88\x92";  // − MINUS SIGN
-        else out += text[i];
+        if (text[i] == '-')
+            out += "\xE2\x88\x92";  // − MINUS SIGN
+        else
+            out += text[i];
     }
     out += "</sup>";
     return end;
@@ -64,13 +89,11 @@ void appendText(std::string& out, std::string_view text) {
             text.remove_prefix(length == 0 ? 1 : length);
             continue;
         }
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out.append(text.data(), length);
-        }
+        const std::string_view replacement = entity(c);
+        if (replacement.empty())
+            out.append(text.data(), length);
+        else
+            out += replacement;
         text.remove_prefix(length);
     }
 }

@@ -74,7 +74,9 @@ struct Paper {
     double metresPerMillimetre;
     double originX;  // paper position of the upstream toe
     double originY;  // paper position of the foundation
-    PaperPoint at(double x, double y) const { return {originX + x / metresPerMillimetre, originY - y / metresPerMillimetre}; }
+    PaperPoint at(double x, double y) const {
+        return {originX + x / metresPerMillimetre, originY - y / metresPerMillimetre};
+    }
     PaperPoint at(SectionPoint p) const { return at(p.x, p.y); }
 };
 
@@ -87,8 +89,7 @@ double textLength(std::string_view symbol, const std::string& figure) {
 // Arrowheads pointing at both ends, the line between them, and the figure along it; where
 // the figure is longer than the line, beyond one end (above a vertical one, left of a
 // horizontal one).
-void dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view symbol, double metres,
-               bool vertical) {
+void dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view symbol, double metres, bool vertical) {
     constexpr double kArrowLength = 1.6;
     constexpr double kArrowHalfWidth = 0.45;
     svg.line(from, to, "dim");
@@ -97,7 +98,8 @@ void dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view 
         const double ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
         for (const auto& [tip, sign] : {std::pair{from, 1.0}, std::pair{to, -1.0}}) {
             const PaperPoint base{tip.x + sign * ux * kArrowLength, tip.y + sign * uy * kArrowLength};
-            svg.polygon({tip, {base.x - uy * kArrowHalfWidth, base.y + ux * kArrowHalfWidth},
+            svg.polygon({tip,
+                         {base.x - uy * kArrowHalfWidth, base.y + ux * kArrowHalfWidth},
                          {base.x + uy * kArrowHalfWidth, base.y - ux * kArrowHalfWidth}},
                         "arrow");
         }
@@ -106,10 +108,14 @@ void dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view 
     const std::string label = SvgCanvas::label(symbol, " = " + figure);
     const bool fits = textLength(symbol, figure) + 1 < length;
     const PaperPoint middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    if (vertical && fits) svg.text({middle.x - 0.9, middle.y}, label, Anchor::Middle, "dim-text", -90);
-    else if (vertical) svg.text({to.x + 0.9, std::min(from.y, to.y) - 1}, label, Anchor::Start, "dim-text", -90);
-    else if (fits) svg.text({middle.x, middle.y - 0.9}, label, Anchor::Middle, "dim-text");
-    else svg.text({std::min(from.x, to.x) - 1, middle.y + 0.9}, label, Anchor::End, "dim-text");
+    if (vertical && fits)
+        svg.text({middle.x - 0.9, middle.y}, label, Anchor::Middle, "dim-text", -90);
+    else if (vertical)
+        svg.text({to.x + 0.9, std::min(from.y, to.y) - 1}, label, Anchor::Start, "dim-text", -90);
+    else if (fits)
+        svg.text({middle.x, middle.y - 0.9}, label, Anchor::Middle, "dim-text");
+    else
+        svg.text({std::min(from.x, to.x) - 1, middle.y + 0.9}, label, Anchor::End, "dim-text");
 }
 
 // The ▽ that marks a water level, standing on the surface at x.
@@ -120,7 +126,8 @@ void levelMark(SvgCanvas& svg, PaperPoint surface) {
     svg.line({surface.x - 0.9, surface.y + 1.5}, {surface.x + 0.9, surface.y + 1.5}, "water-line");
 }
 
-std::vector<PaperPoint> seepageLine(const Paper& paper, const core::Form1Fields& f, double from, double to, int pieces) {
+std::vector<PaperPoint> seepageLine(const Paper& paper, const core::Form1Fields& f, double from, double to,
+                                    int pieces) {
     std::vector<PaperPoint> points;
     for (int i = 0; i <= pieces; ++i) {
         const double x = i == pieces ? to : from + (to - from) * i / pieces;
@@ -232,7 +239,8 @@ void appendSectionDrawing(std::string& out, const core::Form1Fields& f) {
     // The exit point's label, clear of the downstream face above it.
     const PaperPoint labelAt{exitPoint.x + 4, exitPoint.y - 9};
     svg.line(exitPoint, {labelAt.x - 0.5, labelAt.y + 0.8}, "leader");
-    svg.text(labelAt, plain("逸出点 ") + SvgCanvas::label("H2", " + ") + SvgCanvas::label("a0", " = " + dimensionFigure(exit)),
+    svg.text(labelAt,
+             plain("逸出点 ") + SvgCanvas::label("H2", " + ") + SvgCanvas::label("a0", " = " + dimensionFigure(exit)),
              Anchor::Start, "dim-text");
 
     // Scale bar and legend along the bottom. The drawing is laid out at a round scale, but
@@ -245,8 +253,7 @@ void appendSectionDrawing(std::string& out, const core::Form1Fields& f) {
     svg.text({4, barY - 1}, "0", Anchor::Middle, "note");
     svg.text({4 + barMm / 2, barY - 1}, plain(dimensionFigure(barLength / 2)), Anchor::Middle, "note");
     svg.text({4 + barMm, barY - 1}, plain(dimensionFigure(barLength) + " m"), Anchor::Middle, "note");
-    svg.text({4 + barMm + 8, barY + 1.2}, plain("按比例绘制，尺寸单位 m"), Anchor::Start,
-             "note");
+    svg.text({4 + barMm + 8, barY + 1.2}, plain("按比例绘制，尺寸单位 m"), Anchor::Start, "note");
 
     const double legendX = kWidth - 66;
     svg.line({legendX, barY - 2.6}, {legendX + 7, barY - 2.6}, "seepage");

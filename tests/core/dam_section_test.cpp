@@ -33,9 +33,9 @@ TEST(DamSection, SeepageLineSpansLbFromTheReservoirEdge) {
         const char* name;
         DamInputs in;
     };
-    for (const Case& c : {Case{"worked example", {}}, Case{"no crest", {.b = 0}},
-                          Case{"tailwater at the foundation", {.H2 = 0}},
-                          Case{"steep drain face", {.h = 12, .m = 0.25}}}) {
+    for (const Case& c :
+         {Case{"worked example", {}}, Case{"no crest", {.b = 0}}, Case{"tailwater at the foundation", {.H2 = 0}},
+          Case{"steep drain face", {.h = 12, .m = 0.25}}}) {
         const Form1Fields f = calculated(c.in);
         const DamSection s = damSection(f);
         EXPECT_EQ(sectionXOfSeepageLine(f, f.dL.toDouble()), s.reservoirAtFace.x) << c.name;

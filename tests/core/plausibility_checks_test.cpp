@@ -31,13 +31,13 @@ TEST(PlausibilityChecks, WorkedExampleLeavesTheDrainAboveItsTop) {
 struct Edge {
     const char* name;
     Check check;
-    Variant Form1Fields::* field;
+    Variant Form1Fields::*field;
     double value;
     bool passes;
 };
 
 // The worked example with one field set to the value on the edge.
-Form1Fields workedExampleWith(Variant Form1Fields::* field, double value) {
+Form1Fields workedExampleWith(Variant Form1Fields::*field, double value) {
     Form1Fields f = testing::calculated({});
     f.*field = Variant::fromDouble(value);
     return f;
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 // range, keep the drawing off the sheet; a reservoir over the crest is drawn with its warning.
 struct Drawing {
     const char* name;
-    Variant Form1Fields::* field;
+    Variant Form1Fields::*field;
     double value;
     bool drawable;
 };
@@ -100,17 +100,16 @@ TEST_P(SectionDrawing, DrawnOrNot) {
     EXPECT_EQ(sectionIsDrawable(workedExampleWith(d.field, d.value)), d.drawable);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SectionDrawing,
-    ::testing::Values(Drawing{"ReservoirOverTheCrest", &Form1Fields::H1, 40, true},
-                      Drawing{"TailwaterOverTheDrain", &Form1Fields::H2, 9, true},
-                      Drawing{"NoSeepageLength", &Form1Fields::Lb, 0, false},
-                      Drawing{"VerticalDrainFace", &Form1Fields::m, 0, false},
-                      Drawing{"FlatDam", &Form1Fields::Hd, 0, false},
-                      // m·h lies beyond the Double range although m·(h − H2) in Lb did not.
-                      Drawing{"DrainFootBeyondRange", &Form1Fields::m, 5e307, false},
-                      Drawing{"LengthBeyondRange", &Form1Fields::L, kInfinity, false}),
-    [](const ::testing::TestParamInfo<Drawing>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SectionDrawing,
+                         ::testing::Values(Drawing{"ReservoirOverTheCrest", &Form1Fields::H1, 40, true},
+                                           Drawing{"TailwaterOverTheDrain", &Form1Fields::H2, 9, true},
+                                           Drawing{"NoSeepageLength", &Form1Fields::Lb, 0, false},
+                                           Drawing{"VerticalDrainFace", &Form1Fields::m, 0, false},
+                                           Drawing{"FlatDam", &Form1Fields::Hd, 0, false},
+                                           // m·h lies beyond the Double range although m·(h − H2) in Lb did not.
+                                           Drawing{"DrainFootBeyondRange", &Form1Fields::m, 5e307, false},
+                                           Drawing{"LengthBeyondRange", &Form1Fields::L, kInfinity, false}),
+                         [](const ::testing::TestParamInfo<Drawing>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace veltrane::core

@@ -39,8 +39,7 @@ TEST_P(DischargeConversion, IsTheExactDecimal) {
 INSTANTIATE_TEST_SUITE_P(Counts, DischargeConversion,
                          ::testing::Values(Conversion{1'006'317'736, 0.001006317736, 86.9458523904},
                                            Conversion{-533'372'668, -0.000533372668, -46.0833985152},
-                                           Conversion{1, 1e-12, 8.64e-08},
-                                           Conversion{0, 0, 0}));
+                                           Conversion{1, 1e-12, 8.64e-08}, Conversion{0, 0, 0}));
 
 TEST(SeepageLine, WorkedExampleStations) {
     const Form1Fields f = calculated({});

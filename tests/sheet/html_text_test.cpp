@@ -22,21 +22,22 @@ TEST_P(TextEscaping, Writes) {
     EXPECT_EQ(out, GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextEscaping,
-    ::testing::Values(
-        Escape{"Markup", "<script>&\"x\"", "&lt;script&gt;&amp;&quot;x&quot;"},
-        Escape{"ChineseAndFullWidth", "大坝 Ａ，西", "大坝 Ａ，西"},
-        Escape{"FourByteCharacter", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-        Escape{"TabAndLineBreaksStay", "a\tb\r\nc", "a\tb\r\nc"},
-        Escape{"ControlCharacters", std::string_view("a\0b\x1B\x7F", 5), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD"},
-        Escape{"GbkBytes", "\xB0\xD3", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        Escape{"OverlongSlash", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        Escape{"Surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        Escape{"C1Control", "\xC2\x85", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        Escape{"BeyondUnicode", "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        Escape{"CutShortAtTheEnd", "ab\xE5\xA4", "ab\xEF\xBF\xBD\xEF\xBF\xBD"}),
-    [](const ::testing::TestParamInfo<Escape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextEscaping,
+                         ::testing::Values(Escape{"Markup", "<script>&\"x\"", "&lt;script&gt;&amp;&quot;x&quot;"},
+                                           Escape{"ChineseAndFullWidth", "大坝 Ａ，西", "大坝 Ａ，西"},
+                                           Escape{"FourByteCharacter", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+                                           Escape{"TabAndLineBreaksStay", "a\tb\r\nc", "a\tb\r\nc"},
+                                           Escape{"ControlCharacters", std::string_view("a\0b\x1B\x7F", 5),
+                                                  "a\xEF\xBF\xBD"
+                                                  "b\xEF\xBF\xBD\xEF\xBF\xBD"},
+                                           Escape{"GbkBytes", "\xB0\xD3", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                                           Escape{"OverlongSlash", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                                           Escape{"Surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+                                           Escape{"C1Control", "\xC2\x85", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                                           Escape{"BeyondUnicode", "\xF4\x90\x80\x80",
+                                                  "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+                                           Escape{"CutShortAtTheEnd", "ab\xE5\xA4", "ab\xEF\xBF\xBD\xEF\xBF\xBD"}),
+                         [](const ::testing::TestParamInfo<Escape>& info) { return std::string(info.param.name); });
 
 TEST(Numbers, ShortestRoundTripOrOutOfRange) {
     const auto text = [](double value) {
@@ -75,11 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Typesetting{"Formula", appendFormula, "m1·H1 ÷ (1 + 2·m1)",
                                   "<i>m</i><sub>1</sub>·<i>H</i><sub>1</sub> ÷ (1 + 2·<i>m</i><sub>1</sub>)"},
                       Typesetting{"PowerInFormula", appendFormula, "Q × 10^-8 × 86400",
-                                  "<i>Q</i> × 10<sup>\xE2\x88\x92" "8</sup> × 86400"},
+                                  "<i>Q</i> × 10<sup>\xE2\x88\x92"
+                                  "8</sup> × 86400"},
                       Typesetting{"Comparison", appendFormula, "H2 + a0 ≤ h",
                                   "<i>H</i><sub>2</sub> + <i>a</i><sub>0</sub> ≤ <i>h</i>"},
                       Typesetting{"UnitStaysUpright", appendUnit, "10^-8 m^3/s",
-                                  "10<sup>\xE2\x88\x92" "8</sup> m<sup>3</sup>/s"},
+                                  "10<sup>\xE2\x88\x92"
+                                  "8</sup> m<sup>3</sup>/s"},
                       Typesetting{"RatioHasNoUnit", appendUnit, "", ""}),
     [](const ::testing::TestParamInfo<Typesetting>& info) { return std::string(info.param.name); });
 
