@@ -88,10 +88,18 @@ TEST_F(Program, WritesNothingWhenTheInputIsUnusable) {
 
 TEST_F(Program, ExplainsAWrongCommandLine) {
     const std::vector<std::vector<std::string>> wrong = {
-        {"--frobnicate"},       {"a.csv", "b.csv"},       {"-o"},
-        {"-o", "a", "-o", "b"}, {"--threads", "0"},       {"--threads", "2x"},
-        {"--encoding", "big5"}, {"--encoding", "utf-16"}, {"--encoding"},
-        {"--sheet"},            {"--sheet", ""},          {"--sheet", "a", "--sheet", "b"},
+        {"--frobnicate"},
+        {"a.csv", "b.csv"},
+        {"-o"},
+        {"-o", "a", "-o", "b"},
+        {"--threads", "0"},
+        {"--threads", "2x"},
+        {"--encoding", "big5"},
+        {"--encoding", "utf-16"},
+        {"--encoding"},
+        {"--sheet"},
+        {"--sheet", ""},
+        {"--sheet", "a", "--sheet", "b"},
         {"-o", "same.html", "--sheet", "same.html"},
     };
     for (const std::vector<std::string>& arguments : wrong) {
@@ -257,9 +265,10 @@ TEST_F(Program, WritesTheSheetBesideTheTable) {
 // The sheet is UTF-8 whatever the table's encoding: a GBK table's names and what it typed
 // come to it converted.
 TEST_F(Program, SheetOfAGbkTableIsUtf8) {
-    const std::string table = "\xB9\xA4\xBF\xF6,H1,H2,Hd,m1,m2,h,m,b,k,L\r\n"  // 工况
-                              "\xCD\xC1\xCA\xAF\xB0\xD3\xBC\xD7,30,5,33,3,2.5,8,1.5,2,100,200\r\n"  // 土石坝甲
-                              "\xB0\xD3\xD2\xD2,30,5,33,3,2.5,8,1.5,2\xC3\xD7,100,200\r\n";  // 坝乙, 2米
+    const std::string table =
+        "\xB9\xA4\xBF\xF6,H1,H2,Hd,m1,m2,h,m,b,k,L\r\n"                       // 工况
+        "\xCD\xC1\xCA\xAF\xB0\xD3\xBC\xD7,30,5,33,3,2.5,8,1.5,2,100,200\r\n"  // 土石坝甲
+        "\xB0\xD3\xD2\xD2,30,5,33,3,2.5,8,1.5,2\xC3\xD7,100,200\r\n";         // 坝乙, 2米
     const std::string sheet = file("计算书.html");
     EXPECT_EQ(run({"--sheet", sheet}, table), kSomeRowsFailed);
     const std::string text = contents(sheet);
