@@ -33,6 +33,12 @@ protected:
         return texts;
     }
 
+    // What Text1 .. Text9 show after the click; Text11, which a click never writes, is checked apart.
+    void expectText1To9(const std::array<std::u16string, 9>& expected) {
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(window.text(static_cast<Box>(i)), expected[i]) << "Text" << i + 1;
+    }
+
     ScriptedWindow window;
     core::Form1Fields fields;
 };
@@ -41,8 +47,7 @@ TEST_F(CalculateCommand, WorkedExampleShowsQAndRewritesTheInputs) {
     window.type({u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100", u"200米"});
     ASSERT_EQ(click(), 0);
     EXPECT_EQ(window.text(Box::Text10), u"100631.7736");
-    const std::u16string rewritten[] = {u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100"};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text(static_cast<Box>(i)), rewritten[i]);
+    expectText1To9({u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100"});
     EXPECT_EQ(window.text(Box::Text11), u"200米");  // kept as typed, read as 200
     EXPECT_EQ(fields.L.toDouble(), 200);
 }
@@ -50,8 +55,7 @@ TEST_F(CalculateCommand, WorkedExampleShowsQAndRewritesTheInputs) {
 TEST_F(CalculateCommand, InputsAreRewrittenAsTheNumbersRead) {
     window.type({u" 30 ", u"５", u"33m", u"3e0", u"2.50", u"", u"1,5", u"abc", u"1 00", u"200"});
     ASSERT_EQ(click(), 0);
-    const std::u16string rewritten[] = {u"30", u"5", u"33", u"3", u"2.5", u"0", u"1", u"0", u"100"};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text(static_cast<Box>(i)), rewritten[i]) << i + 1;
+    expectText1To9({u"30", u"5", u"33", u"3", u"2.5", u"0", u"1", u"0", u"100"});
 }
 
 TEST_F(CalculateCommand, ReadsThenComputesThenWritesQFirst) {
@@ -95,8 +99,7 @@ TEST_F(CalculateCommand, FailingWriteOfText5KeepsTheBoxesAfterIt) {
     window.failWriteOf(Box::Text5);
     EXPECT_EQ(click(), runtime::kAutomation);
     EXPECT_EQ(window.text(Box::Text10), u"100631.7736");
-    const std::u16string expected[] = {u"30", u"5", u"33", u"3", u"2.50", u"8.0", u"1.50", u"2.0", u"100.0"};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(window.text(static_cast<Box>(i)), expected[i]) << i + 1;
+    expectText1To9({u"30", u"5", u"33", u"3", u"2.50", u"8.0", u"1.50", u"2.0", u"100.0"});
     EXPECT_EQ(window.log.back(), "write Text5");
 }
 
