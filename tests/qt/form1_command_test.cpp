@@ -33,9 +33,7 @@ TEST_F(Form1Command, WorkedExampleShowsTheDischargeAndTheNumbersAsRead) {
 }
 
 TEST_F(Form1Command, RuntimeErrorIsShownAndTheWindowGoesOn) {
-    std::array<TypedInput, 10> inputs = kWorkedExample;
-    inputs[3] = {ui::Box::Text4, "-0.5"};  // m1: 1 + 2·m1 is zero
-    type(inputs);
+    type(kZeroDivisorExample);
     const std::vector<QString> before = allTexts();
     {
         MessageBoxCatcher catcher;

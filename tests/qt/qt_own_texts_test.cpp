@@ -23,9 +23,7 @@ QString wordsOf(const QAction* action) {
 using QtOwnTexts = Form1Test;
 
 TEST_F(QtOwnTexts, ErrorBoxButtonReadsQueDing) {
-    std::array<TypedInput, 10> inputs = kWorkedExample;
-    inputs[3] = {ui::Box::Text4, "-0.5"};  // m1: 1 + 2·m1 is zero
-    type(inputs);
+    type(kZeroDivisorExample);
     MessageBoxCatcher catcher;
     QTest::mouseClick(command1(), Qt::LeftButton);
     ASSERT_EQ(catcher.boxes, 1);
