@@ -26,17 +26,16 @@ bool sectionIsDrawable(const Form1Fields& f) {
     for (const CheckResult& result : plausibilityChecks(f))
         if (checkBlocksDrawing(result.check) && !result.passed) return false;
 
-    const auto finite = [](double value) { return std::isfinite(value); };
     for (const Variant* field :
          {&f.H1, &f.H2, &f.Hd, &f.m1, &f.m2, &f.h, &f.m, &f.b, &f.Lb, &f.dL, &f.Le, &f.k, &f.a0, &f.L})
-        if (!finite(field->toDouble())) return false;
+        if (!std::isfinite(field->toDouble())) return false;
     const DamSection section = damSection(f);
     for (const SectionPoint& corner :
          {section.upstreamToe, section.crestUpstream, section.crestDownstream, section.drainTop,
           section.drainUpstreamToe, section.tailwaterAtDrain, section.reservoirAtFace})
-        if (!finite(corner.x) || !finite(corner.y)) return false;
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return false;
     for (const SeepageStation& station : seepageLineTable(f))
-        if (!finite(sectionXOfSeepageLine(f, station.x)) || !finite(station.y)) return false;
+        if (!std::isfinite(sectionXOfSeepageLine(f, station.x)) || !std::isfinite(station.y)) return false;
     return true;
 }
 

@@ -15,8 +15,6 @@ using core::Form1Fields;
 
 constexpr std::string_view kDocumentTitle = "堆石棱体排水土石坝渗流计算书";
 
-double exitHeightOf(const Form1Fields& f) { return core::exitHeight(f); }
-
 template <runtime::Variant Form1Fields::*field>
 double valueOf(const Form1Fields& f) {
     return (f.*field).toDouble();
@@ -48,7 +46,7 @@ constexpr std::array<CheckDescription, core::kCheckCount> kCheckDescriptions{{
     {"下游水位低于排水体顶", "H2 < h", {kH2, kDrainHeight}, "下游水位淹没排水体顶"},
     {"浸润线在排水体内逸出",
      "H2 + a0 ≤ h",
-     {CheckedValue{"H2 + a0", exitHeightOf}, kDrainHeight},
+     {CheckedValue{"H2 + a0", core::exitHeight}, kDrainHeight},
      "浸润线在排水体顶以上逸出，下游坝坡可能渗水"},
     {"水深与高度合理", "H1 ≥ 0，H2 ≥ 0，Hd > 0，h > 0", {kH1, kH2, kHd, kDrainHeight}, "水深为负或高度不为正"},
     {"渗径为正", "Lb > 0", {CheckedValue{"Lb", valueOf<&Form1Fields::Lb>}}, "渗径不为正"},
@@ -85,7 +83,7 @@ constexpr std::array<CalculationRow, 9> kCalculationRows{{
     {"上游楔形体等效长度", "dL", "m1·H1 ÷ (1 + 2·m1)", "m", appendValueOf<valueOf<&Form1Fields::dL>>},
     {"等效渗径长度", "Le", "Lb + dL", "m", appendValueOf<valueOf<&Form1Fields::Le>>},
     {"逸出点高出下游水位", "a0", "√(Le² + (H1 − H2)²) − Le", "m", appendValueOf<valueOf<&Form1Fields::a0>>},
-    {"逸出点高度", "", "H2 + a0", "m", appendValueOf<exitHeightOf>},
+    {"逸出点高度", "", "H2 + a0", "m", appendValueOf<core::exitHeight>},
     {"单宽渗流量", "q", "k·(H1² − (H2 + a0)²) ÷ (2·Le)", "10^-8 m^2/s", appendValueOf<core::dischargePerMetre>},
     {"渗流量", "Q", "(L·k)·(H1² − (H2 + a0)²) ÷ (2·Le)，取四位小数", "10^-8 m^3/s", appendDischarge},
     {"渗流量", "Q", "Q × 10^-8", "m^3/s", appendValueOf<dischargePerSecond>},
@@ -93,8 +91,9 @@ constexpr std::array<CalculationRow, 9> kCalculationRows{{
 }};
 
 void cell(std::string& out, std::string_view cssClass) {
-    out += cssClass.empty() ? "<td>" : "<td class=\"";
-    if (!cssClass.empty()) (out += cssClass) += "\">";
+    out += "<td class=\"";
+    out += cssClass;
+    out += "\">";
 }
 
 void numberCell(std::string& out, double value) {

@@ -30,6 +30,14 @@ void SvgCanvas::number(double value) {
     out_.append(text, std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded).ptr);
 }
 
+void SvgCanvas::attribute(std::string_view name, double value) {
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    number(value);
+    out_ += '"';
+}
+
 void SvgCanvas::classAttribute(std::string_view cssClass) {
     if (cssClass.empty()) return;
     out_ += " class=\"";
@@ -51,15 +59,11 @@ void SvgCanvas::points(const std::vector<PaperPoint>& list) {
 }
 
 void SvgCanvas::line(PaperPoint from, PaperPoint to, std::string_view cssClass) {
-    out_ += "<line x1=\"";
-    number(from.x);
-    out_ += "\" y1=\"";
-    number(from.y);
-    out_ += "\" x2=\"";
-    number(to.x);
-    out_ += "\" y2=\"";
-    number(to.y);
-    out_ += '"';
+    out_ += "<line";
+    attribute("x1", from.x);
+    attribute("y1", from.y);
+    attribute("x2", to.x);
+    attribute("y2", to.y);
     classAttribute(cssClass);
     out_ += "/>\n";
 }
@@ -79,38 +83,29 @@ void SvgCanvas::polygon(const std::vector<PaperPoint>& list, std::string_view cs
 }
 
 void SvgCanvas::rectangle(PaperPoint corner, double width, double height, std::string_view cssClass) {
-    out_ += "<rect x=\"";
-    number(corner.x);
-    out_ += "\" y=\"";
-    number(corner.y);
-    out_ += "\" width=\"";
-    number(width);
-    out_ += "\" height=\"";
-    number(height);
-    out_ += '"';
+    out_ += "<rect";
+    attribute("x", corner.x);
+    attribute("y", corner.y);
+    attribute("width", width);
+    attribute("height", height);
     classAttribute(cssClass);
     out_ += "/>\n";
 }
 
 void SvgCanvas::circle(PaperPoint centre, double radius, std::string_view cssClass) {
-    out_ += "<circle cx=\"";
-    number(centre.x);
-    out_ += "\" cy=\"";
-    number(centre.y);
-    out_ += "\" r=\"";
-    number(radius);
-    out_ += '"';
+    out_ += "<circle";
+    attribute("cx", centre.x);
+    attribute("cy", centre.y);
+    attribute("r", radius);
     classAttribute(cssClass);
     out_ += "/>\n";
 }
 
 void SvgCanvas::text(PaperPoint at, std::string_view content, Anchor anchor, std::string_view cssClass,
                      double degrees) {
-    out_ += "<text x=\"";
-    number(at.x);
-    out_ += "\" y=\"";
-    number(at.y);
-    out_ += '"';
+    out_ += "<text";
+    attribute("x", at.x);
+    attribute("y", at.y);
     if (anchor != Anchor::Start) out_ += anchor == Anchor::Middle ? " text-anchor=\"middle\"" : " text-anchor=\"end\"";
     if (degrees != 0) {
         out_ += " transform=\"rotate(";

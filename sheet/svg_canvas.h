@@ -39,6 +39,7 @@ public:
 
 private:
     void number(double value);
+    void attribute(std::string_view name, double value);  // ` name="value"`
     void points(const std::vector<PaperPoint>& points);
     void classAttribute(std::string_view cssClass);
 
