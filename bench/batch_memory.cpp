@@ -35,6 +35,13 @@ void writeRepeated(std::ofstream& out, char c, std::size_t count) {
         out.write(block.data(), static_cast<std::streamsize>(std::min(kMB, count - done)));
 }
 
+// One case whose name, in quotes, is 60 MB long.
+void oneLongCaseName(std::ofstream& out) {
+    out << '"';
+    writeRepeated(out, 'x', 60 * kMB);
+    out << '"' << kNumbers;
+}
+
 struct Run {
     double peakMB;
     int status;
@@ -73,22 +80,8 @@ int main(int argc, char** argv) {
              for (int i = 0; i < 1000; ++i) out << "dam" << kNumbers;
          }},
         {"one row of 60 MB of commas", 60 * kMB, {}, [](std::ofstream& out) { writeRepeated(out, ',', 60 * kMB); }},
-        {"a 60 MB case name, one thread",
-         60 * kMB,
-         {"--threads", "1"},
-         [](std::ofstream& out) {
-             out << '"';
-             writeRepeated(out, 'x', 60 * kMB);
-             out << '"' << kNumbers;
-         }},
-        {"a 60 MB case name, two threads",
-         60 * kMB,
-         {"--threads", "2"},
-         [](std::ofstream& out) {
-             out << '"';
-             writeRepeated(out, 'x', 60 * kMB);
-             out << '"' << kNumbers;
-         }},
+        {"a 60 MB case name, one thread", 60 * kMB, {"--threads", "1"}, oneLongCaseName},
+        {"a 60 MB case name, two threads", 60 * kMB, {"--threads", "2"}, oneLongCaseName},
         {"four 30 MB case names among short rows, two threads",
          30 * kMB,
          {"--threads", "2"},
