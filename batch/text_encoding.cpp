@@ -1,6 +1,8 @@
 #include "batch/text_encoding.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "batch/run_error.h"
 
@@ -140,36 +142,39 @@ std::string utf8FromGbk(std::string_view gbk) {
 
 #else
 
-std::string gbkFromUtf8(std::string_view utf8) {
-    const iconv_t converter = iconv_open("CP936", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) notConvertible(utf8);
-    // GBK never takes more bytes than UTF-8 for the same text.
-    std::string gbk(utf8.size(), '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* out = gbk.data();
-    std::size_t outLeft = gbk.size();
+namespace {
+
+// The text from one encoding to the other in room for `room` bytes; none when it cannot be
+// converted whole.
+std::optional<std::string> convert(const char* to, const char* from, std::string_view text, std::size_t room) {
+    const iconv_t converter = iconv_open(to, from);
+    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string converted(room, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* out = converted.data();
+    std::size_t outLeft = converted.size();
     const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
     iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0) notConvertible(utf8);
-    gbk.resize(gbk.size() - outLeft);
-    return gbk;
+    if (result == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+    converted.resize(converted.size() - outLeft);
+    return converted;
+}
+
+}  // namespace
+
+std::string gbkFromUtf8(std::string_view utf8) {
+    // GBK never takes more bytes than UTF-8 for the same text.
+    std::optional<std::string> gbk = convert("CP936", "UTF-8", utf8, utf8.size());
+    if (!gbk) notConvertible(utf8);
+    return std::move(*gbk);
 }
 
 std::string utf8FromGbk(std::string_view gbk) {
-    const iconv_t converter = iconv_open("UTF-8", "CP936");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(gbk);
     // A GBK character of one byte is one in UTF-8 too, one of two bytes at most three.
-    std::string utf8(gbk.size() * 3 / 2 + 4, '\0');
-    char* in = const_cast<char*>(gbk.data());
-    std::size_t inLeft = gbk.size();
-    char* out = utf8.data();
-    std::size_t outLeft = utf8.size();
-    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0) return std::string(gbk);
-    utf8.resize(utf8.size() - outLeft);
-    return utf8;
+    std::optional<std::string> utf8 = convert("UTF-8", "CP936", gbk, gbk.size() * 3 / 2 + 4);
+    if (!utf8) return std::string(gbk);
+    return std::move(*utf8);
 }
 
 #endif
