@@ -115,9 +115,13 @@ TEST(CalculationSheet, UndrawableCaseSaysWhy) {
         DamInputs in;
         std::string_view reason;
     };
-    for (const Case& c : {Case{"negative seepage length", {.m1 = 0.1, .m2 = 0.1, .m = 10}, "渗径不为正"},
-                          Case{"vertical drain face", {.m = 0}, "坡度、渗透系数或坝长不为正"},
-                          Case{"tailwater below the foundation", {.H2 = -1}, "水深为负或高度不为正"}}) {
+    for (const Case& c :
+         {Case{"negative seepage length", {.m1 = 0.1, .m2 = 0.1, .m = 10}, "渗径不为正"},
+          Case{"vertical drain face", {.m = 0}, "坡度、渗透系数或坝长不为正"},
+          Case{"tailwater below the foundation", {.H2 = -1}, "水深为负或高度不为正"},
+          Case{"subnormal section",
+               {.H1 = 1e-323, .H2 = 0, .Hd = 1.5e-323, .m1 = 1, .m2 = 1, .h = 5e-324, .m = 1, .b = 0, .k = 1, .L = 1},
+               "断面的尺寸超出了数值范围"}}) {
         const std::string sheet = sheetOf([&](CalculationSheet& s) { s.computedCase(c.name, calculated(c.in)); }, 1);
         EXPECT_EQ(sheet.find("<svg"), std::string::npos) << c.name;
         const std::size_t note = sheet.find("断面无法按比例绘出");
