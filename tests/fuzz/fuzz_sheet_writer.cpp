@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/text_encoding.h"
+#include "files/text_encoding.h"
 #include "runtime/error.h"
 #include "sheet/calculation_sheet.h"
 #include "tests/support/dam_inputs.h"
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     sheet.finish();
 
-    if (!batch::isUtf8Text(html)) std::abort();
+    if (!files::isUtf8Text(html)) std::abort();
     if (!wellFormedMarkup(html)) std::abort();
     if (!drawingsFinite(html)) std::abort();
     if (occurrences(html, "<section class=\"page\">") != caseCount) std::abort();
