@@ -12,6 +12,7 @@
 
 #include "batch/batch_run.h"
 #include "files/byte_stream.h"
+#include "files/streams.h"
 #include "tests/batch/table_generator.h"
 
 namespace {
@@ -21,7 +22,7 @@ using namespace veltrane::batch;
 // Counts what would be written, so that the figure is the program's and not the disk's.
 class CountingSink : public ByteSink {
 public:
-    files::Status write(std::string_view bytes) override {
+    veltrane::files::Status write(std::string_view bytes) override {
         bytes_ += bytes.size();
         return {};
     }
@@ -34,11 +35,15 @@ struct Timing {
 };
 
 Timing timeRun(const std::string& file, unsigned threads) {
-    InputFile input(file);
+    veltrane::files::Result<veltrane::files::InputFile> input = veltrane::files::InputFile::open(file);
+    if (!input.ok()) {
+        std::fprintf(stderr, "batch_throughput: cannot read %s\n", file.c_str());
+        std::exit(1);
+    }
     CountingSink sink;
     const std::clock_t processorStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
-    runBatch(input, sink, {',', threads, std::nullopt});
+    runBatch(input.value(), sink, {',', threads, std::nullopt});
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
             static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC};
 }
