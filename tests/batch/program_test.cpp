@@ -15,6 +15,7 @@
 namespace veltrane::batch {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::kResult;
 using testing::kTable;
 using Program = testing::ProgramFixture;
@@ -86,6 +87,54 @@ TEST_F(Program, WritesNothingWhenTheInputIsUnusable) {
                                                          "ragged.csv", "utf16.csv"}));
 }
 
+// The sheet never replaces the table it is made from or the result table, whatever the
+// names: refused before any work, with both files as they were.
+TEST_F(Program, RefusesASheetOverTheInputOrTheResult) {
+    const std::string table = kTable;
+    const std::string earlier = "an earlier result\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"the input", {file("mine.csv"), "--sheet", file("mine.csv")}, "就是输入的表"},
+        {"the input, spelled otherwise", {file("mine.csv"), "--sheet", file("./mine.csv")}, "就是输入的表"},
+        {"a hard link to the input", {file("mine.csv"), "--sheet", file("hard.csv")}, "就是输入的表"},
+        {"the result, spelled otherwise",
+         {file("mine.csv"), "-o", file("x.html"), "--sheet", file("./x.html")},
+         "是同一个文件"},
+        {"a result not yet written",
+         {file("mine.csv"), "-o", file("new.csv"), "--sheet", file("sub/../new.csv")},
+         "是同一个文件"},
+#ifndef _WIN32
+        {"a symbolic link to the input", {file("mine.csv"), "--sheet", file("link.csv")}, "就是输入的表"},
+        {"a symbolic link to the result",
+         {file("mine.csv"), "-o", file("x.html"), "--sheet", file("link.html")},
+         "是同一个文件"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "sub");
+        file("mine.csv", &table);
+        file("x.html", &earlier);
+        fs::create_hard_link(folder_ / "mine.csv", folder_ / "hard.csv");
+#ifndef _WIN32
+        fs::create_symlink("mine.csv", folder_ / "link.csv");
+        fs::create_symlink("x.html", folder_ / "link.html");
+#endif
+        const std::vector<std::string> before = folderListing();
+        EXPECT_EQ(run(c.arguments), kRunFailed);
+        EXPECT_NE(error.text.find(c.message), std::string::npos) << error.text;
+        EXPECT_EQ(output.text, "");
+        EXPECT_EQ(contents(file("mine.csv")), table);
+        EXPECT_EQ(contents(file("x.html")), earlier);
+        EXPECT_EQ(folderListing(), before);
+    }
+}
+
 TEST_F(Program, ExplainsAWrongCommandLine) {
     const std::vector<std::vector<std::string>> wrong = {
         {"--frobnicate"},
@@ -121,7 +170,8 @@ TEST_F(Program, AnswersHelpAndVersion) {
     for (const std::string& part :
          {std::string("用法：veltrane-batch"), std::string("-o, --output OUTPUT"), std::string("--tsv"),
           std::string("--encoding 编码"), std::string("--threads N"), longest, std::string("退出状态"),
-          std::string("--sheet SHEET"), "工况最多 " + std::to_string(kMostSheetCases) + " 个"})
+          std::string("--sheet SHEET"), "工况最多 " + std::to_string(kMostSheetCases) + " 个",
+          std::string("其他硬链接仍是原来的内容")})
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
 }
 
