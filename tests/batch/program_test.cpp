@@ -36,7 +36,7 @@ TEST_F(Program, ReadsStandardInputAndWritesStandardOutput) {
     EXPECT_EQ(output.text, kResult);
     EXPECT_EQ(run({"-", "--threads", "2"}, kTable), kAllRowsComputed);
     EXPECT_EQ(output.text, kResult);
-    EXPECT_EQ(run({"--tsv"}, "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\n30\t5\t33\t3\t2.5\t8\t1.5\t2\t100\t200\n"),
+    EXPECT_EQ(run({"--tsv"}, testing::quantityHeader('\t') + "\n" + testing::workedExampleRow('\t') + "\n"),
               kAllRowsComputed);
     EXPECT_EQ(output.text,
               "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tLb\tdL\tLe\ta0\tQ\terror\n"
@@ -228,7 +228,7 @@ TEST_F(Program, ShowsProgressOnlyOnATerminalForAFile) {
 // so that the same program reads the result; a UTF-8 table stays UTF-8, and each keeps its line ends.
 TEST_F(Program, WritesTheResultInTheTablesEncoding) {
     const std::string header = "工况,H1,H2,Hd,m1,m2,h,m,b,k,L";
-    const std::string good = "30,5,33,3,2.5,8,1.5,2,100,200";
+    const std::string good = testing::workedExampleRow();
     const std::string derived = ",69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,";
     const std::string zero = "30,5,33,-0.5,2.5,8,1.5,2,100,200";
     const std::string added = ",Lb,dL,Le,a0,Q,error";
