@@ -18,11 +18,12 @@
 namespace {
 
 using namespace veltrane::batch;
+namespace files = veltrane::files;
 
 // Counts what would be written, so that the figure is the program's and not the disk's.
 class CountingSink : public ByteSink {
 public:
-    veltrane::files::Status write(std::string_view bytes) override {
+    files::Status write(std::string_view bytes) override {
         bytes_ += bytes.size();
         return {};
     }
@@ -35,15 +36,11 @@ struct Timing {
 };
 
 Timing timeRun(const std::string& file, unsigned threads) {
-    veltrane::files::Result<veltrane::files::InputFile> input = veltrane::files::InputFile::open(file);
-    if (!input.ok()) {
-        std::fprintf(stderr, "batch_throughput: cannot read %s\n", file.c_str());
-        std::exit(1);
-    }
+    files::InputFile input = valueOrRaise(files::InputFile::open(file));
     CountingSink sink;
     const std::clock_t processorStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
-    runBatch(input.value(), sink, {',', threads, std::nullopt});
+    runBatch(input, sink, {',', threads, std::nullopt});
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
             static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC};
 }
