@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "batch/files.h"
+#include "batch/memory_streams.h"
 #include "batch/program.h"
-#include "tests/batch/memory_streams.h"
 
 namespace veltrane::batch::testing {
 
@@ -57,15 +57,15 @@ protected:
 
     int run(const std::vector<std::string>& arguments, const std::string& standardInput = "",
             bool errorIsTerminal = false, bool outputIsTerminal = false) {
-        StringSource input(standardInput);
+        MemorySource input(standardInput);
         output.text.clear();
         error.text.clear();
         return runProgram(arguments, {input, output, error, errorIsTerminal, outputIsTerminal});
     }
 
     fs::path folder_;
-    StringSink output;
-    StringSink error;
+    MemorySink output;
+    MemorySink error;
 };
 
 }  // namespace veltrane::batch::testing

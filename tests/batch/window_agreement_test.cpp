@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/memory_streams.h"
 #include "batch/quantity_columns.h"
 #include "core/discharge.h"
 #include "core/quantities.h"
-#include "tests/batch/memory_streams.h"
-#include "tests/support/memory_window.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
+#include "tests/support/memory_window.h"
 #include "ui/calculate_command.h"
 #include "ui/input_boxes.h"
 
@@ -39,12 +39,24 @@ std::string randomNumber(std::mt19937_64& draw) {
     char text[runtime::kMaxDoubleTextLength];
     double value = 0.0;
     switch (draw() % 8) {
-        case 0: value = static_cast<double>(draw() % 100000) / 100.0; break;
-        case 1: value = std::ldexp(static_cast<double>(draw() >> 11), -static_cast<int>(draw() % 60)); break;
-        case 2: value = std::ldexp(static_cast<double>(draw() >> 11), static_cast<int>(draw() % 520) - 300); break;
-        case 3: value = 0.0; break;
-        case 4: value = -0.5; break;
-        default: value = 1.0 + static_cast<double>(draw() % 5000) / 100.0; break;
+    case 0:
+        value = static_cast<double>(draw() % 100000) / 100.0;
+        break;
+    case 1:
+        value = std::ldexp(static_cast<double>(draw() >> 11), -static_cast<int>(draw() % 60));
+        break;
+    case 2:
+        value = std::ldexp(static_cast<double>(draw() >> 11), static_cast<int>(draw() % 520) - 300);
+        break;
+    case 3:
+        value = 0.0;
+        break;
+    case 4:
+        value = -0.5;
+        break;
+    default:
+        value = 1.0 + static_cast<double>(draw() % 5000) / 100.0;
+        break;
     }
     if (draw() % 5 == 0) value = -value;
     return std::string(text, runtime::formatDouble(text, value));
@@ -64,8 +76,8 @@ TEST(WindowAgreement, QIsWhatTheWindowShowsInText10) {
             input += row.back() + (q + 1 < kQuantityCount ? "," : "\n");
         }
     }
-    testing::StringSource source(input);
-    testing::StringSink sink;
+    MemorySource source(input);
+    MemorySink sink;
     runBatch(source, sink, {});
 
     std::size_t computed = 0;

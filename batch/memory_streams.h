@@ -1,6 +1,7 @@
 #pragma once
-// Tables in memory, handed over in pieces of a chosen size so that records, quotes and
-// line endings fall across the reader's refills.
+// Bytes held in memory as a source or a sink: a table handed over in pieces of a chosen size
+// (so that records, quotes and line ends fall across a reader's refills), and a result kept
+// until it may be written.
 
 #include <algorithm>
 #include <cstring>
@@ -8,11 +9,11 @@
 
 #include "batch/byte_stream.h"
 
-namespace veltrane::batch::testing {
+namespace veltrane::batch {
 
-class StringSource : public ByteSource {
+class MemorySource : public ByteSource {
 public:
-    explicit StringSource(std::string text, std::size_t piece = std::string::npos)
+    explicit MemorySource(std::string text, std::size_t piece = std::string::npos)
         : text_(std::move(text)), piece_(piece) {}
     std::size_t read(char* data, std::size_t size) override {
         const std::size_t count = std::min({size, piece_, text_.size() - at_});
@@ -27,10 +28,10 @@ private:
     std::size_t at_ = 0;
 };
 
-class StringSink : public ByteSink {
+class MemorySink : public ByteSink {
 public:
     void write(std::string_view bytes) override { text.append(bytes); }
     std::string text;
 };
 
-}  // namespace veltrane::batch::testing
+}  // namespace veltrane::batch
