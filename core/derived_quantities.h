@@ -44,7 +44,7 @@ inline constexpr std::array<DerivedQuantity, 9> kDerivedQuantities{{
      [](const Form1Fields& f) -> DerivedValue { return dischargePerMetre(f); }, false, ""},
     {"Q", "渗流量", "(L·k)·(H1² − (H2 + a0)²) ÷ (2·Le)，取四位小数", "10^-8 m^3/s",
      [](const Form1Fields& f) -> DerivedValue { return f.Q; }, true,
-     "整座坝的渗流量，已乘坝体总长 L，不是每米坝长的渗流量；与窗口“渗流量 Q”框所示相同"},
+     "整座坝的渗流量，已乘坝体总长 L，不是每米坝长的渗流量"},
     {"Q", "渗流量", "Q × 10^-8", "m^3/s",
      [](const Form1Fields& f) -> DerivedValue { return dischargeCubicMetresPerSecond(f.Q); }, false, ""},
     {"Q", "渗流量（每日）", "Q × 10^-8 × 86400", "m^3/d",

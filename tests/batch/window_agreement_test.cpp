@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -87,8 +88,12 @@ TEST(WindowAgreement, QIsWhatTheWindowShowsInText10) {
         const std::vector<std::string> fields = split(sink.text.substr(lineStart, lineEnd - lineStart));
         lineStart = lineEnd + 1;
         ASSERT_EQ(fields.size(), kQuantityCount + kDerivedColumnNames.size());
-        const std::string& q = fields[kQuantityCount + 4];
-        const std::string& error = fields[kQuantityCount + 5];
+        const auto column = [&](std::string_view name) -> const std::string& {
+            return fields[kQuantityCount + static_cast<std::size_t>(std::ranges::find(kDerivedColumnNames, name) -
+                                                                    kDerivedColumnNames.begin())];
+        };
+        const std::string& q = column("Q");
+        const std::string& error = column(kErrorColumnName);
 
         ui::testing::MemoryWindow window;
         for (std::size_t i = 0; i < kQuantityCount; ++i)
