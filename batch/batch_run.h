@@ -6,9 +6,8 @@
 #include <optional>
 #include <span>
 
-#include "batch/byte_stream.h"
+#include "batch/file_messages.h"
 #include "batch/row_writer.h"
-#include "batch/text_encoding.h"
 
 namespace veltrane::batch {
 

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "batch/quantity_columns.h"
+#include "batch/text_encoder.h"
 #include "runtime/currency.h"
 #include "runtime/number_text.h"
 
@@ -62,7 +63,7 @@ void ResultTable::begin(const TableHeader& header) {
     line += header.text;
     for (std::string_view name : kDerivedColumnNames) (line += header.format.delimiter) += name;
     line += header.format.lineEnd;
-    sink_.write(line);
+    raiseOnFailure(sink_.write(line));
 }
 
 std::unique_ptr<RowRenderer> ResultTable::renderer() const { return std::make_unique<ResultRows>(format_); }

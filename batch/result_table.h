@@ -3,7 +3,7 @@
 // encoding and line ends. Lb, dL, Le and a0 in the shortest text that reads back as the same
 // Double, Q as the window shows it, and the error column: empty, or why the row failed.
 
-#include "batch/byte_stream.h"
+#include "batch/file_messages.h"
 #include "batch/row_writer.h"
 
 namespace veltrane::batch {
@@ -14,7 +14,7 @@ public:
 
     void begin(const TableHeader& header) override;
     std::unique_ptr<RowRenderer> renderer() const override;
-    void write(std::string_view rendered) override { sink_.write(rendered); }
+    void write(std::string_view rendered) override { raiseOnFailure(sink_.write(rendered)); }
 
 private:
     ByteSink& sink_;

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "batch/row_calculation.h"
-#include "batch/text_encoding.h"
+#include "batch/file_messages.h"
 #include "core/computed_case.h"
 
 namespace veltrane::batch {

@@ -39,7 +39,7 @@ private:
         constexpr std::size_t kCharacters = sheet::kLongestShownText + 1;
         if (encoding_ == TextEncoding::Utf8) return std::string(sheet::shownText(text, kCharacters).text);
         const std::string_view shown = gbkPrefix(text, kCharacters);
-        return isPlainAscii(shown) ? std::string(shown) : utf8FromGbk(shown);
+        return files::isPlainAscii(shown) ? std::string(shown) : files::utf8FromGbk(shown);
     }
 
     TextEncoding encoding_;
@@ -57,7 +57,7 @@ void SheetWriter::write(std::string_view rendered) {
 }
 
 void SheetWriter::finish(ByteSink& sink) const {
-    sheet_.write([&](std::string_view piece) { sink.write(piece); });
+    sheet_.write([&](std::string_view piece) { raiseOnFailure(sink.write(piece)); });
 }
 
 }  // namespace veltrane::batch

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "batch/byte_stream.h"
+#include "batch/file_messages.h"
 #include "batch/row_writer.h"
 #include "sheet/calculation_sheet.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "batch/batch_run.h"
-#include "batch/memory_streams.h"
+#include "files/memory_streams.h"
 #include "batch/result_table.h"
 #include "batch/sheet_writer.h"
 #include "tests/batch/table_generator.h"
@@ -16,9 +16,9 @@ using namespace veltrane::batch;
 class CountingSource : public ByteSource {
 public:
     explicit CountingSource(ByteSource& source) : source_(source) {}
-    std::size_t read(char* data, std::size_t size) override {
-        const std::size_t got = source_.read(data, size);
-        bytes += got;
+    veltrane::files::Result<std::size_t> read(char* data, std::size_t size) override {
+        veltrane::files::Result<std::size_t> got = source_.read(data, size);
+        if (got.ok()) bytes += got.value();
         return got;
     }
     std::size_t bytes = 0;
@@ -32,10 +32,10 @@ void BM_SheetOfCases(benchmark::State& state) {
     std::size_t sheetBytes = 0;
     std::size_t bytesRead = 0;
     for (auto _ : state) {
-        MemorySource memory(table);
+        veltrane::files::MemorySource memory(table);
         CountingSource source(memory);
-        MemorySink result;
-        MemorySink sheetText;
+        veltrane::files::MemorySink result;
+        veltrane::files::MemorySink sheetText;
         ResultTable resultTable(result);
         SheetWriter sheet("1.00");
         RowWriter* const writers[] = {&resultTable, &sheet};

@@ -10,7 +10,7 @@ ComputedCase computeCase(const Form1Fields& inputs) {
 }
 
 CaseReview reviewCase(const Form1Fields& completed) {
-    return {plausibilityChecks(completed), seepageLineTable(completed), sectionIsDrawable(completed)};
+    return {plausibilityChecks(completed), seepageLineTable(completed)};
 }
 
 }  // namespace veltrane::core

@@ -21,12 +21,11 @@ struct ComputedCase {
 // step fails.
 ComputedCase computeCase(const Form1Fields& inputs);
 
-// What a reviewer looks at beyond the numbers: the plausibility checks, the seepage line's
-// stations and whether the section can be drawn to scale.
+// What a reviewer looks at beyond the numbers: the plausibility checks and the seepage
+// line's stations.
 struct CaseReview {
     std::array<CheckResult, kCheckCount> checks;
     std::array<SeepageStation, kSeepageLineSteps + 1> seepageLine;
-    bool drawable;
 };
 
 CaseReview reviewCase(const Form1Fields& completed);

@@ -184,9 +184,9 @@ void checksTable(std::string& out, const Form1Fields& f, const core::CaseReview&
     out += "</tbody></table>\n";
 }
 
-void drawingOrReason(std::string& out, const Form1Fields& f, const core::CaseReview& review) {
+void drawingOrReason(std::string& out, const Form1Fields& f, const core::CaseReview& review, bool drawable) {
     out += "<h2>五、断面图</h2>\n";
-    if (review.drawable) {
+    if (drawable) {
         out += "<figure>";
         appendSectionDrawing(out, f);
         out += "</figure>\n";
@@ -226,7 +226,7 @@ public:
     void write(const CaseRecord& record) {
         open(record);
         if (record.computed)
-            computed(record.result, record.review);
+            computed(record.result, record.review, record.drawable);
         else
             failed(record);
         out_ += "</section>\n";
@@ -251,7 +251,7 @@ private:
         out_ += "</p>\n";
     }
 
-    void computed(const core::ComputedCase& computed, const core::CaseReview& review) {
+    void computed(const core::ComputedCase& computed, const core::CaseReview& review, bool drawable) {
         const Form1Fields& f = computed.fields;
         out_ += "<div class=\"columns\"><div>\n";
         inputsTable(out_, [&](std::size_t, const core::InputQuantity& quantity) {
@@ -262,7 +262,7 @@ private:
         out_ += "</div></div>\n";
         calculationTable(out_, computed);
         checksTable(out_, f, review);
-        drawingOrReason(out_, f, review);
+        drawingOrReason(out_, f, review, drawable);
     }
 
     void failed(const CaseRecord& record) {
@@ -298,6 +298,7 @@ void recordComputedCase(std::string& records, std::string_view label, const core
     record.label.text = label;
     record.result = computed;
     record.review = core::reviewCase(computed.fields);
+    record.drawable = sectionIsDrawable(computed.fields);
     appendRecord(records, record, kLongestShownText);
 }
 

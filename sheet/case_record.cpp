@@ -41,6 +41,7 @@ void appendRecord(std::string& records, const CaseRecord& record, std::size_t li
     if (record.computed) {
         appendValue(records, record.result);
         appendValue(records, record.review);
+        appendValue(records, record.drawable);
         return;
     }
     for (const ShownText& typed : record.typed) appendText(records, typed, limit);
@@ -70,6 +71,7 @@ bool RecordReader::next(CaseRecord& record) {
     if (record.computed) {
         value(record.result);
         value(record.review);
+        value(record.drawable);
         return true;
     }
     for (ShownText& typed : record.typed) typed = text();

@@ -19,6 +19,7 @@ struct CaseRecord {
     // A computed case.
     core::ComputedCase result{};
     core::CaseReview review{};
+    bool drawable = false;  // whether the section can be drawn to scale
     // A failed case: what was typed, and why it failed.
     std::array<ShownText, core::kInputQuantities.size()> typed;
     ShownText error;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/memory_streams.h"
+#include "files/memory_streams.h"
 #include "batch/run_error.h"
 #include "tests/batch/table_generator.h"
 
@@ -21,8 +21,8 @@ struct Outcome {
 };
 
 Outcome run(const std::string& input, RunOptions options = {}, std::size_t piece = std::string::npos) {
-    MemorySource source(input, piece);
-    MemorySink sink;
+    files::MemorySource source(input, piece);
+    files::MemorySink sink;
     const RunSummary summary = runBatch(source, sink, options);
     return {sink.text, summary};
 }

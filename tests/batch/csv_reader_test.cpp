@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "batch/memory_streams.h"
+#include "files/memory_streams.h"
 #include "batch/run_error.h"
 
 namespace veltrane::batch {
@@ -23,7 +23,7 @@ struct ReadRecord {
 std::vector<ReadRecord> readAll(const std::string& input, char delimiter, std::size_t piece,
                                 std::optional<TextEncoding> encoding = std::nullopt,
                                 std::size_t longestRecord = kLongestRecord) {
-    MemorySource source(input, piece);
+    files::MemorySource source(input, piece);
     CsvReader reader(source, delimiter, encoding, longestRecord);
     Record record;
     std::string scratch;
@@ -94,7 +94,7 @@ TEST(CsvReader, TellsTheByteOrderMark) {
                                           std::pair{"\xEF\xBB"
                                                     "a\n",
                                                     false}}) {
-        MemorySource source(input, 1);
+        files::MemorySource source(input, 1);
         CsvReader reader(source, ',');
         Record record;
         ASSERT_TRUE(reader.next(record));
@@ -110,7 +110,7 @@ TEST(CsvReader, TellsHowEachLineEnds) {
     };
     for (const auto& [input, lineEnds] : cases) {
         for (std::size_t piece : kPieces) {
-            MemorySource source(input, piece);
+            files::MemorySource source(input, piece);
             CsvReader reader(source, ',');
             Record record;
             std::vector<std::string> read;
@@ -161,7 +161,7 @@ TEST(CsvReader, ReadsUtf8AndGbk) {
     for (const Encoded& c : cases) {
         for (std::size_t piece : {std::size_t{3}, std::string::npos}) {
             if (piece != std::string::npos && c.input.size() > 1000) continue;
-            MemorySource source(c.input, piece);
+            files::MemorySource source(c.input, piece);
             CsvReader reader(source, ',', c.asked);
             Record record;
             std::string scratch;
@@ -178,7 +178,7 @@ TEST(CsvReader, ReadsUtf8AndGbk) {
 TEST(CsvReader, TellsGbkFromAStartThatEndsInsideACharacter) {
     // 7 bytes, then five characters of which the last straddles the first 16 bytes.
     const std::string input = std::string("x,") + kDamGbk + "\n" + kDamGbk + "\xB0\xD3\xB0\xD3\n";
-    MemorySource source(input);
+    files::MemorySource source(input);
     CsvReader reader(source, ',', std::nullopt, 16);
     Record record;
     while (reader.next(record)) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "batch/memory_streams.h"
+#include "files/memory_streams.h"
 #include "batch/result_table.h"
 #include "tests/support/worked_example.h"
 
@@ -18,18 +18,18 @@ namespace {
 // The worked example's ten numbers, as a row of a table.
 std::string workedExampleRow() {
     std::string row;
-    for (const char* text : veltrane::testing::kWorkedExampleTexts) (row += row.empty() ? "" : ",") += text;
+    for (const auto& input : veltrane::testing::kWorkedExampleInputs) (row += row.empty() ? "" : ",") += input.text;
     return row;
 }
 
 std::string sheetOf(const std::string& tableText, std::size_t piece = 7) {
-    MemorySource source(tableText, piece);  // in small pieces, as a pipe may deliver them
-    MemorySink table;
+    files::MemorySource source(tableText, piece);  // in small pieces, as a pipe may deliver them
+    files::MemorySink table;
     ResultTable result(table);
     SheetWriter sheet("1.00");
     RowWriter* const writers[] = {&result, &sheet};
     runBatch(source, writers, {});
-    MemorySink out;
+    files::MemorySink out;
     sheet.finish(out);
     return out.text;
 }

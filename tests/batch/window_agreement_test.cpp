@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "batch/memory_streams.h"
+#include "files/memory_streams.h"
 #include "batch/quantity_columns.h"
 #include "core/discharge.h"
 #include "core/quantities.h"
@@ -77,8 +77,8 @@ TEST(WindowAgreement, QIsWhatTheWindowShowsInText10) {
             input += row.back() + (q + 1 < kQuantityCount ? "," : "\n");
         }
     }
-    MemorySource source(input);
-    MemorySink sink;
+    files::MemorySource source(input);
+    files::MemorySink sink;
     runBatch(source, sink, {});
 
     std::size_t computed = 0;

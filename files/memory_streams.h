@@ -7,15 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "batch/byte_stream.h"
+#include "files/byte_stream.h"
 
-namespace veltrane::batch {
+namespace veltrane::files {
 
 class MemorySource : public ByteSource {
 public:
     explicit MemorySource(std::string text, std::size_t piece = std::string::npos)
         : text_(std::move(text)), piece_(piece) {}
-    std::size_t read(char* data, std::size_t size) override {
+    Result<std::size_t> read(char* data, std::size_t size) override {
         const std::size_t count = std::min({size, piece_, text_.size() - at_});
         std::memcpy(data, text_.data() + at_, count);
         at_ += count;
@@ -30,8 +30,11 @@ private:
 
 class MemorySink : public ByteSink {
 public:
-    void write(std::string_view bytes) override { text.append(bytes); }
+    Status write(std::string_view bytes) override {
+        text.append(bytes);
+        return {};
+    }
     std::string text;
 };
 
-}  // namespace veltrane::batch
+}  // namespace veltrane::files
