@@ -130,18 +130,19 @@ double exitHeight(const Dam& d, SectionPoint a, SectionPoint b) {
 
 // The next trial: the surface's nodes at the heads found there, the exit point where the
 // last stretch of that surface meets the downstream boundary, the nodes spaced anew in x.
-TrialSurface nextTrial(const Dam& d, const SeepageMesh& mesh, const std::vector<double>& head, const TrialSurface& s) {
+TrialSurface nextTrial(const Dam& d, const SeepageMesh& mesh, const std::vector<double>& head) {
     const int lastColumn = mesh.columns - 1, top = mesh.rows - 1;
     std::vector<SectionPoint> moved;
     for (int i = 0; i < lastColumn; ++i)
         moved.push_back({mesh.at(i, top).x, std::min(d.H1, head[static_cast<std::size_t>(mesh.node(i, top))])});
     moved.front().y = d.H1;
     // The exit stays above the tailwater and below the last node of the surface before it
-    // (the surface falls towards its exit); where the extended stretch meets no part of the
-    // boundary above the tailwater, the exit keeps its place within those bounds.
+    // (the surface falls towards its exit). Where the extended stretch meets the boundary only
+    // below the tailwater, as it does on a drain's face leaning over the drain, the exit comes
+    // down to just above the tailwater.
     const double lowest = d.H2 + 1e-3 * (d.H1 - d.H2);
     double exitY = exitHeight(d, moved[moved.size() - 2], moved.back());
-    if (!(exitY >= lowest)) exitY = std::max(lowest, std::min(s.exit.y, moved.back().y));
+    if (!(exitY >= lowest)) exitY = lowest;
     exitY = std::min(exitY, moved.back().y);
     TrialSurface next{{}, {d.downstreamX(exitY), exitY}};
     moved.push_back(next.exit);
@@ -322,7 +323,7 @@ FemSeepage solveSeepageFem(const Form1Fields& f, const FemOptions& options) {
         }
         solver.assemble(mesh, d.k);
         if (!solver.solve(held, head)) break;
-        const TrialSurface next = nextTrial(d, mesh, head, trial);
+        const TrialSurface next = nextTrial(d, mesh, head);
         double change = std::abs(next.exit.y - trial.exit.y);
         for (std::size_t i = 0; i < next.height.size(); ++i)
             change = std::max(change, std::abs(next.height[i] - trial.height[i]));
@@ -330,7 +331,7 @@ FemSeepage solveSeepageFem(const Form1Fields& f, const FemOptions& options) {
         settled = change <= options.tolerance * d.H1;
         if (settled) break;
         trial = next;
-        mesh = mappedMesh(sidesOf(d, layout, trial));
+        moveMesh(mesh, sidesOf(d, layout, trial));
     }
     if (!settled) {
         result.error = FemError::NoConvergence;

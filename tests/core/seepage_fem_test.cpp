@@ -54,9 +54,9 @@ TEST(SeepageFem, RectangularDamGivesCharnysDischarge) {
         }
 }
 
-// Halving the cells twice: q settles, each change well below the one before. The issue's aim,
-// less than 0.5 % over both refinements, is not reached yet: 16 → 64 rows changes q by about
-// 4 % on these dams (see the closing note of the issue).
+// Halving the cells twice (16, 32, 64 rows): q settles, each change about half the one before.
+// The issue's aim, less than 0.5 % over both refinements, is not reached: 16 → 32 rows changes
+// q by 0.8–1.2 % on these dams, 32 → 64 rows by 0.3–0.6 %.
 TEST(SeepageFem, DischargeSettlesAsTheMeshIsRefined) {
     for (const NamedDam& dam : kRealisticDams) {
         double q[3];
@@ -66,8 +66,8 @@ TEST(SeepageFem, DischargeSettlesAsTheMeshIsRefined) {
             q[level] = s.q;
         }
         const double first = std::abs(q[1] / q[0] - 1), second = std::abs(q[2] / q[1] - 1);
-        EXPECT_LT(second, first / 2) << dam.name;
-        EXPECT_LT(second, 0.015) << dam.name;
+        EXPECT_LT(second, first / 1.6) << dam.name;
+        EXPECT_LT(second, 0.006) << dam.name;
     }
 }
 
