@@ -16,8 +16,11 @@
 // Method: an adaptive mesh moved to the free surface (the trial free surface method). A mapped
 // mesh of linear triangles covers the region under a trial surface (no flow across it); after
 // each solve the surface's nodes move vertically to the head found there, the exit point moves
-// along the downstream boundary to where the surface's last stretch, extended, meets it, and
-// the mesh is laid anew over the region, until the surface stops moving.
+// along the downstream boundary to where the surface's last stretch, extended, meets it (to just
+// above the tailwater where it meets the boundary only below it, as on a drain's face that leans
+// over the drain), and the mesh's nodes are laid anew over the region, until the surface stops
+// moving by more than the tolerance. The linear systems are solved by a sparse LDLᵀ
+// factorization (Eigen), the pattern analysed once.
 //
 // Units as the formula's: lengths in m, k in 10^-8 m/s, q in 10^-8 m²/s, Q in 10^-8 m³/s. The
 // arithmetic is IEEE double, but a sparse factorization and an iteration are not reproduced
@@ -35,7 +38,7 @@ enum class FemError {
     NoWater,             // H1 ≤ H2 or H1 ≤ 0: nothing flows downstream
     SectionNotDrawable,  // a number that is not finite, a negative size or slope, faces that cross
     ReservoirOverCrest,  // H1 ≥ Hd: the reservoir overtops the dam
-    NoConvergence,       // the free surface or the seepage face did not settle
+    NoConvergence,       // the free surface did not settle in the iterations allowed
 };
 
 struct FemOptions {
