@@ -25,4 +25,12 @@ inline constexpr std::array<TypedInput, core::kInputQuantities.size()> kWorkedEx
 }();
 inline constexpr char kWorkedExampleDischarge[] = "100631.7736";
 
+// The worked example with m1 = -0.5: 1 + 2·m1, the divisor of dL, is zero, and a click stops on
+// run-time error 11 (除数为零) before any box is written.
+inline constexpr auto kZeroDivisorExample = [] {
+    auto inputs = kWorkedExample;
+    inputs[3] = {ui::Box::Text4, "-0.5"};
+    return inputs;
+}();
+
 }  // namespace veltrane::testing
