@@ -1,11 +1,13 @@
 #pragma once
-// Bytes held in memory as a source or a sink: a table handed over in pieces of a chosen size
+// Bytes held in memory as a source or a sink: a table handed over in pieces of chosen sizes
 // (so that records, quotes and line ends fall across a reader's refills), and a result kept
 // until it may be written.
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "files/byte_stream.h"
 
@@ -14,9 +16,13 @@ namespace veltrane::files {
 class MemorySource : public ByteSource {
 public:
     explicit MemorySource(std::string text, std::size_t piece = std::string::npos)
-        : text_(std::move(text)), piece_(piece) {}
+        : MemorySource(std::move(text), std::vector<std::size_t>{piece}) {}
+    // In pieces of these sizes (none zero), taken in turn.
+    MemorySource(std::string text, std::vector<std::size_t> pieces)
+        : text_(std::move(text)), pieces_(std::move(pieces)) {}
     Result<std::size_t> read(char* data, std::size_t size) override {
-        const std::size_t count = std::min({size, piece_, text_.size() - at_});
+        const std::size_t piece = pieces_[next_++ % pieces_.size()];
+        const std::size_t count = std::min({size, piece, text_.size() - at_});
         std::memcpy(data, text_.data() + at_, count);
         at_ += count;
         return count;
@@ -24,7 +30,8 @@ public:
 
 private:
     std::string text_;
-    std::size_t piece_;
+    std::vector<std::size_t> pieces_;
+    std::size_t next_ = 0;
     std::size_t at_ = 0;
 };
 

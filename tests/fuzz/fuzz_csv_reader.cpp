@@ -5,41 +5,20 @@
 // arrive.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/csv_reader.h"
 #include "batch/run_error.h"
-#include "files/byte_stream.h"
+#include "files/memory_streams.h"
 #include "files/text_encoding.h"
 
 using namespace veltrane;
 
 namespace {
-
-// The bytes handed over in pieces of the given sizes, taken in turn; all at once without any.
-class PieceSource : public files::ByteSource {
-public:
-    PieceSource(std::string_view bytes, std::vector<std::size_t> pieces) : bytes_(bytes), pieces_(std::move(pieces)) {}
-    files::Result<std::size_t> read(char* data, std::size_t size) override {
-        std::size_t count = std::min(size, bytes_.size() - at_);
-        if (!pieces_.empty()) count = std::min(count, pieces_[next_++ % pieces_.size()]);
-        std::memcpy(data, bytes_.data() + at_, count);
-        at_ += count;
-        return count;
-    }
-
-private:
-    std::string_view bytes_;
-    std::vector<std::size_t> pieces_;
-    std::size_t at_ = 0;
-    std::size_t next_ = 0;
-};
 
 struct Reading {
     std::string records;  // every record's line, line end and field values, one after another
@@ -57,8 +36,8 @@ struct Settings {
     std::size_t longestRecord;
 };
 
-Reading read(std::string_view bytes, const Settings& settings, std::vector<std::size_t> pieces) {
-    PieceSource source(bytes, std::move(pieces));
+Reading read(const std::string& bytes, const Settings& settings, std::vector<std::size_t> pieces) {
+    files::MemorySource source(bytes, std::move(pieces));
     batch::CsvReader reader(source, settings.delimiter, settings.encoding, settings.longestRecord);
     Reading reading;
     batch::Record record;
@@ -105,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes = input.ConsumeRemainingBytesAsString();
 
     const Reading inPieces = read(bytes, settings, pieces);
-    const Reading atOnce = read(bytes, settings, {});
+    const Reading atOnce = read(bytes, settings, {std::string::npos});
     if (inPieces.records != atOnce.records || inPieces.error != atOnce.error) std::abort();
     return 0;
 }
