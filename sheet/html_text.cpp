@@ -4,6 +4,7 @@
 
 #include "runtime/number_text.h"
 #include "runtime/utf8.h"
+#include "sheet/symbol.h"
 
 namespace veltrane::sheet {
 namespace {
@@ -85,16 +86,17 @@ void appendNumber(std::string& out, double value) {
 }
 
 void appendSymbol(std::string& out, std::string_view symbol) {
-    out += "<i>";
-    out += symbol.front();
-    out += "</i>";
-    symbol.remove_prefix(1);
-    if (symbol.empty()) return;
-    // An upper-case letter goes on as part of the name (dL); anything else is an index.
-    const bool index = !(symbol.front() >= 'A' && symbol.front() <= 'Z');
-    out += index ? "<sub>" : "<i>";
-    appendText(out, symbol);
-    out += index ? "</sub>" : "</i>";
+    const SymbolParts parts = splitSymbol(symbol);
+    // Each letter of the name in italics of its own, as a formula's letters stand.
+    for (std::size_t i = 0; i < parts.name.size(); ++i) {
+        out += "<i>";
+        appendText(out, parts.name.substr(i, 1));
+        out += "</i>";
+    }
+    if (parts.index.empty()) return;
+    out += "<sub>";
+    appendText(out, parts.index);
+    out += "</sub>";
 }
 
 void appendFormula(std::string& out, std::string_view formula) {

@@ -2,13 +2,20 @@
 // The ten numbers of a dam as plain Doubles, the worked example by default, and how they
 // reach the window's fields.
 
+#include "core/computed_case.h"
 #include "core/discharge.h"
 #include "runtime/variant.h"
+#include "tests/support/worked_example.h"
 
 namespace veltrane::testing {
 
+constexpr double workedExample(std::size_t quantity) { return kWorkedExampleInputs[quantity].value; }
+
+// In core::kInputQuantities order.
 struct DamInputs {
-    double H1 = 30, H2 = 5, Hd = 33, m1 = 3, m2 = 2.5, h = 8, m = 1.5, b = 2, k = 100, L = 200;
+    double H1 = workedExample(0), H2 = workedExample(1), Hd = workedExample(2), m1 = workedExample(3),
+           m2 = workedExample(4), h = workedExample(5), m = workedExample(6), b = workedExample(7),
+           k = workedExample(8), L = workedExample(9);
 };
 
 inline void store(core::Form1Fields& f, const DamInputs& in) {
@@ -31,6 +38,13 @@ inline core::Form1Fields calculated(const DamInputs& in) {
     store(f, in);
     core::CalculateDischarge(f);
     return f;
+}
+
+// The case through the calculation with every reading that follows, as the sheet takes it.
+inline core::ComputedCase computedCase(const DamInputs& in) {
+    core::Form1Fields f;
+    store(f, in);
+    return core::computeCase(f);
 }
 
 }  // namespace veltrane::testing
