@@ -131,7 +131,7 @@ std::vector<PaperPoint> seepageLine(const Paper& paper, const core::Form1Fields&
     std::vector<PaperPoint> points;
     for (int i = 0; i <= pieces; ++i) {
         const double x = i == pieces ? to : from + (to - from) * i / pieces;
-        const double y = i == pieces && to == f.Le.toDouble() ? core::exitHeight(f) : core::seepageLineHeight(f, x);
+        const double y = i == pieces && to == f.Le.toDouble() ? core::heightAtLe(f) : core::seepageLineHeight(f, x);
         points.push_back(paper.at(core::sectionXOfSeepageLine(f, x), y));
     }
     return points;
@@ -142,7 +142,7 @@ std::vector<PaperPoint> seepageLine(const Paper& paper, const core::Form1Fields&
 void appendSectionDrawing(std::string& out, const core::Form1Fields& f) {
     const core::DamSection s = core::damSection(f);
     const double H1 = f.H1.toDouble(), H2 = f.H2.toDouble(), Hd = f.Hd.toDouble(), h = f.h.toDouble();
-    const double exit = core::exitHeight(f);
+    const double exit = core::heightAtLe(f);
     const double virtualX = core::sectionXOfSeepageLine(f, 0.0);
     const double exitX = core::sectionXOfSeepageLine(f, f.Le.toDouble());
 
