@@ -3,15 +3,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "batch/batch_run.h"
-#include "batch/files.h"
+#include "files/byte_stream.h"
 #include "tests/batch/table_generator.h"
 
 namespace {
@@ -21,7 +21,10 @@ using namespace veltrane::batch;
 // Counts what would be written, so that the figure is the program's and not the disk's.
 class CountingSink : public ByteSink {
 public:
-    void write(std::string_view bytes) override { bytes_ += bytes.size(); }
+    files::Status write(std::string_view bytes) override {
+        bytes_ += bytes.size();
+        return {};
+    }
     std::uint64_t bytes_ = 0;
 };
 

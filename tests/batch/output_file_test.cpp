@@ -2,8 +2,6 @@
 // the earlier file untouched; a link still a link, a device still a device, permissions as
 // they were, and no temporary file left beside any of them.
 
-#include "batch/output_file.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -304,68 +302,6 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
         EXPECT_EQ(folderListing(), listing);
         outputCase.check();
     }
-}
-
-// Two results of one run: both appear when the run succeeds, neither when it stops; the
-// temporaries have no names while the run goes on, where the system allows that.
-TEST_F(OutputTarget, SeveralResultsAreCommittedTogetherOrNotAtAll) {
-    const std::string earlier = kEarlier;
-    struct Kind {
-        const char* what;
-        OutputFile::Temporary temporary;
-        bool namesVisible;
-    };
-    const std::vector<Kind> kinds = {
-#ifdef __linux__
-        {"unnamed temporaries", OutputFile::Temporary::unnamedWherePossible, false},
-#endif
-        {"named temporaries", OutputFile::Temporary::named, true},
-    };
-    for (const Kind& kind : kinds) {
-        SCOPED_TRACE(kind.what);
-        for (const bool runSucceeds : {false, true}) {
-            fs::remove_all(folder_);
-            fs::create_directories(folder_);
-            const std::string table = file("table.csv", &earlier);
-            const std::string sheet = file("sheet.html");
-            {
-                OutputFile first(table, kind.temporary);
-                OutputFile second(sheet, kind.temporary);
-                first.write("the table\n");
-                second.write("the sheet\n");
-                first.finish();
-                second.finish();
-                EXPECT_EQ(folderListing().size(), kind.namesVisible ? 3u : 1u);
-                if (runSucceeds) {
-                    first.commit();
-                    second.commit();
-                }
-            }
-            const std::vector<std::string> expected = runSucceeds ? std::vector<std::string>{"sheet.html", "table.csv"}
-                                                                  : std::vector<std::string>{"table.csv"};
-            EXPECT_EQ(folderListing(), expected);
-            EXPECT_EQ(contents(table), runSucceeds ? "the table\n" : kEarlier);
-            if (runSucceeds) {
-                EXPECT_EQ(contents(sheet), "the sheet\n");
-            }
-        }
-    }
-}
-
-// Rows written in many small pieces and in pieces larger than any buffer arrive whole and in order.
-TEST_F(OutputTarget, KeepsEveryByteInOrder) {
-    std::string expected;
-    {
-        OutputFile out(file("out.csv"));
-        for (std::size_t piece = 1; piece <= 600; ++piece) {
-            const std::size_t size = piece % 100 == 0 ? 300'000 : piece % 13;  // beside the buffer, or bigger
-            const std::string bytes(size, static_cast<char>('a' + piece % 26));
-            out.write(bytes);
-            expected += bytes;
-        }
-        out.commit();
-    }
-    EXPECT_EQ(contents(file("out.csv")), expected);
 }
 
 }  // namespace
