@@ -12,11 +12,13 @@
 
 #include "batch/batch_run.h"
 #include "files/byte_stream.h"
+#include "files/streams.h"
 #include "tests/batch/table_generator.h"
 
 namespace {
 
 using namespace veltrane::batch;
+namespace files = veltrane::files;
 
 // Counts what would be written, so that the figure is the program's and not the disk's.
 class CountingSink : public ByteSink {
@@ -34,7 +36,7 @@ struct Timing {
 };
 
 Timing timeRun(const std::string& file, unsigned threads) {
-    InputFile input(file);
+    files::InputFile input = valueOrRaise(files::InputFile::open(file));
     CountingSink sink;
     const std::clock_t processorStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
