@@ -1,11 +1,11 @@
 # `make run` opens the window; `make test` builds everything and runs every test.
 # Both first install whatever Debian packages are missing (as root, through apt-get).
-.PHONY: deps linux windows sanitize fuzz-build test test-linux test-windows test-sanitize test-fuzz fuzz bench run run-windows screenshot clean assets dist dist-test sheet
+.PHONY: deps linux windows web sanitize fuzz-build test test-linux test-windows test-web test-sanitize test-fuzz fuzz bench run run-windows run-web screenshot clean assets dist dist-test sheet
 
 SHELL := /bin/bash
 .SHELLFLAGS := -eo pipefail -c
 FUZZ_SECONDS ?= 20
-CTEST_LOGS = build/linux/ctest.log build/sanitize/ctest.log build/windows/ctest.log \
+CTEST_LOGS = build/linux/ctest.log build/sanitize/ctest.log build/windows/ctest.log build/web/ctest.log \
              build/linux/dist-ctest.log build/windows/dist-ctest.log
 
 deps:
@@ -18,6 +18,11 @@ linux: deps
 windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows
+
+# The page, build/web/veltrane.html: one file with the engine compiled to WebAssembly inside.
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web
 
 sanitize: deps
 	cmake --preset sanitize >/dev/null
@@ -37,6 +42,10 @@ test-sanitize: sanitize
 test-windows: windows
 	xvfb-run -a -s "-screen 0 1280x1024x24" tools/windows-tests | tee build/windows/ctest.log
 
+# The unit tests as WebAssembly under Node.
+test-web: web
+	ctest --preset web | tee build/web/ctest.log
+
 test-fuzz: fuzz-build
 	tools/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
@@ -51,7 +60,7 @@ dist-test: dist
 	ctest --preset dist-linux | tee build/linux/dist-ctest.log
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dist-windows | tee build/windows/dist-ctest.log
 
-test: test-fuzz test-sanitize test-linux test-windows dist-test
+test: test-fuzz test-sanitize test-linux test-windows test-web dist-test
 	@tools/sum-ctest $(CTEST_LOGS)
 
 fuzz: fuzz-build
@@ -70,6 +79,15 @@ run: linux
 	  exit 1; \
 	fi
 	build/linux/app/linux/veltrane
+
+# The page in the desktop's browser (xdg-open), straight from disk.
+run-web: web
+	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
+	  echo "make run-web: there is no display, so no browser can open the page." >&2; \
+	  echo "Open build/web/veltrane.html in any browser." >&2; \
+	  exit 1; \
+	fi
+	xdg-open build/web/veltrane.html
 
 # The window after the worked example, and then with a run-time error's box, drawn on a virtual display.
 screenshot: linux
