@@ -42,8 +42,11 @@ test-sanitize: sanitize
 test-windows: windows
 	xvfb-run -a -s "-screen 0 1280x1024x24" tools/windows-tests | tee build/windows/ctest.log
 
-# The unit tests as WebAssembly under Node.
+# The unit tests as WebAssembly under Node, the page in headless Chromium, and the digits of
+# both builds compared (the native digits program comes from the linux preset).
 test-web: web
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux --target digits_table
 	ctest --preset web | tee build/web/ctest.log
 
 test-fuzz: fuzz-build
