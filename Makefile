@@ -1,6 +1,6 @@
 # `make run` opens the window; `make test` builds everything and runs every test.
 # Both first install whatever Debian packages are missing (as root, through apt-get).
-.PHONY: deps linux windows web sanitize fuzz-build test test-linux test-windows test-web test-sanitize test-fuzz fuzz bench run run-windows run-web screenshot clean assets dist dist-test sheet
+.PHONY: deps linux windows web sanitize fuzz-build test test-linux test-windows test-web test-sanitize test-fuzz fuzz bench run run-windows run-web screenshot screenshot-web clean assets dist dist-test sheet
 
 SHELL := /bin/bash
 .SHELLFLAGS := -eo pipefail -c
@@ -52,10 +52,12 @@ test-web: web
 test-fuzz: fuzz-build
 	tools/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
-# What users install, written into dist/: the .deb, the Windows zip and the Windows installer.
-dist: linux windows
+# What users install, written into dist/: the .deb, the Windows zip, the Windows installer and
+# the page's zip.
+dist: linux windows web
 	cmake --build --preset linux --target dist
 	cmake --build --preset windows --target dist
+	cmake --build --preset web --target dist
 
 # The packages checked as users get them: Debian's own checkers, then the zip and the
 # installer under Wine on a virtual display.
@@ -91,6 +93,10 @@ run-web: web
 	  exit 1; \
 	fi
 	xdg-open build/web/veltrane.html
+
+# The page after the worked example, drawn by headless Chromium while the page test runs.
+screenshot-web: web
+	/usr/bin/python3 tests/web/page_test.py build/web/veltrane.html docs/screenshot-web.png
 
 # The window after the worked example, and then with a run-time error's box, drawn on a virtual display.
 screenshot: linux
