@@ -1,6 +1,6 @@
 # `make run` opens the window; `make test` builds everything and runs every test.
 # Both first install whatever Debian packages are missing (as root, through apt-get).
-.PHONY: deps linux windows web sanitize fuzz-build test test-linux test-windows test-web test-sanitize test-fuzz fuzz bench run run-windows run-web screenshot screenshot-web clean assets dist dist-test sheet
+.PHONY: deps format format-check linux windows web sanitize fuzz-build test test-linux test-windows test-web test-sanitize test-fuzz fuzz bench run run-windows run-web screenshot screenshot-web clean assets dist dist-test sheet
 
 SHELL := /bin/bash
 .SHELLFLAGS := -eo pipefail -c
@@ -10,6 +10,14 @@ CTEST_LOGS = build/linux/ctest.log build/sanitize/ctest.log build/windows/ctest.
 
 deps:
 	@tools/install-deps
+
+# The house layout: format-check fails on any C++ file that differs from .clang-format;
+# format rewrites them.
+format-check: deps
+	tools/check-format
+
+format: deps
+	tools/check-format --fix
 
 linux: deps
 	cmake --preset linux >/dev/null

@@ -12,6 +12,7 @@
 #include "batch/quantity_columns.h"
 #include "batch/row_calculation.h"
 #include "batch/run_error.h"
+#include "batch/text_encoder.h"
 
 namespace veltrane::batch {
 namespace {
@@ -193,11 +194,11 @@ RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& option
     header += record.text;
     for (std::string_view name : kDerivedColumnNames) (header += options.delimiter) += name;
     header += table.lineEnd;
-    sink.write(header);
+    raiseOnFailure(sink.write(header));
 
     RunSummary summary;
     const auto deliver = [&](Batch& batch) {
-        sink.write(batch.output);
+        raiseOnFailure(sink.write(batch.output));
         summary.rows += batch.rows.size();
         summary.failedRows += batch.failedRows;
         if (progress != nullptr) progress->advanced(summary.rows, batch.bytesRead);

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "batch/byte_stream.h"
-#include "batch/text_encoding.h"
+#include "batch/file_messages.h"
 
 namespace veltrane::batch {
 

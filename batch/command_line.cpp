@@ -17,7 +17,8 @@ unsigned parseThreads(std::string_view text) {
     unsigned count = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
     if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > kMostThreads)
-        usageError("--threads 需要 1 到 " + std::to_string(kMostThreads) + " 之间的整数，而不是 “" + std::string(text) + "”");
+        usageError("--threads 需要 1 到 " + std::to_string(kMostThreads) + " 之间的整数，而不是 “" + std::string(text) +
+                   "”");
     return count;
 }
 
@@ -132,7 +133,9 @@ std::string helpText() {
   -o, --output OUTPUT  写到文件 OUTPUT：先写在同一目录下的临时文件里，全部写完
                        才替换 OUTPUT，所以 OUTPUT 要么完整，要么不动；中途出错或
                        被中断（Ctrl+C 等）时不留下临时文件。已有的 OUTPUT 保持
-                       原来的权限和所有者；是符号链接时写到它所指的文件。
+                       原来的权限和所有者；是符号链接时写到它所指的文件；
+                       是只读文件时不写，与 shell 的重定向一样。OUTPUT 换成
+                       一个新文件：它的其他硬链接仍是原来的内容。
                        OUTPUT 是设备或管道（如 /dev/stdout）时直接写进去。
                        省略或写 - 时写到标准输出
   --sheet SHEET        另把计算书写到文件 SHEET（HTML，用浏览器打开、打印）：

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/text_encoding.h"
+#include "batch/file_messages.h"
 
 namespace veltrane::batch {
 
@@ -15,7 +15,7 @@ struct CommandLine {
     std::optional<std::string> output;  // UTF-8 file name; none or "-": standard output
     std::optional<std::string> sheet;   // UTF-8 file name of the calculation sheet; none: no sheet
     bool tabSeparated = false;
-    std::optional<unsigned> threads;  // none: decided by the input's size
+    std::optional<unsigned> threads;       // none: decided by the input's size
     std::optional<TextEncoding> encoding;  // none: as the table's start shows
     bool help = false;
     bool version = false;

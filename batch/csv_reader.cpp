@@ -57,7 +57,7 @@ void CsvReader::fill() {
         if (buffer_.size() >= longestRecord_) recordTooLong();
         buffer_.resize(std::min(buffer_.size() * 2, longestRecord_));
     }
-    const std::size_t got = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t got = valueOrRaise(source_.read(buffer_.data() + end_, buffer_.size() - end_));
     end_ += got;
     if (got == 0) atEnd_ = true;
 }
@@ -99,21 +99,21 @@ void CsvReader::readStart() {
             std::find_if(start.rbegin(), start.rend(), [](char c) { return static_cast<unsigned char>(c) < 0x40; });
         start = start.substr(0, static_cast<std::size_t>(start.rend() - boundary));
     }
-    encoding_ = hadByteOrderMark_ ? TextEncoding::Utf8 : guessEncoding(start);
+    encoding_ = hadByteOrderMark_ ? TextEncoding::Utf8 : files::guessEncoding(start);
 }
 
 void CsvReader::checkEncoding(const Record& record) const {
     const std::string_view text = record.text;
-    if (isPlainAscii(text)) return;
+    if (files::isPlainAscii(text)) return;
     constexpr const char* kNeither = "既不是 UTF-8 也不是 GBK 编码的文字";
     if (encoding_ == TextEncoding::Utf8) {
-        if (isUtf8Text(text)) return;
-        throw TableError(record.line, isGbkText(text)
+        if (files::isUtf8Text(text)) return;
+        throw TableError(record.line, files::isGbkText(text)
                                           ? "不是 UTF-8 编码的文字，像是 GBK：整张表都是 GBK 编码时请加 --encoding gbk"
                                           : kNeither);
     }
-    if (isGbkText(text)) return;
-    throw TableError(record.line, isUtf8Text(text)
+    if (files::isGbkText(text)) return;
+    throw TableError(record.line, files::isUtf8Text(text)
                                       ? "不是 GBK 编码的文字，像是 UTF-8：整张表都是 UTF-8 编码时请加 --encoding utf-8"
                                       : kNeither);
 }
@@ -187,7 +187,8 @@ CsvReader::Outcome CsvReader::parse(Record& record) {
             const std::uint64_t openedOnLine = line_ + lineBreaks;
             const char* q = open + 1;
             for (;;) {
-                const char* const quote = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(last - q)));
+                const char* const quote =
+                    static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(last - q)));
                 if (quote == nullptr) {
                     if (atEnd_) throw TableError(openedOnLine, "引号未闭合，直到输入结束");
                     openQuoteLine_ = openedOnLine;

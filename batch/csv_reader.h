@@ -13,8 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/byte_stream.h"
-#include "batch/text_encoding.h"
+#include "batch/file_messages.h"
 
 namespace veltrane::batch {
 
@@ -72,8 +71,8 @@ private:
     std::optional<TextEncoding> askedEncoding_;
     std::size_t longestRecord_;
     std::vector<char> buffer_;
-    std::size_t position_ = 0;  // start of the unread text
-    std::size_t end_ = 0;       // end of the text read so far
+    std::size_t position_ = 0;          // start of the unread text
+    std::size_t end_ = 0;               // end of the text read so far
     std::uint64_t consumedBefore_ = 0;  // bytes that left the buffer
     std::uint64_t line_ = 1;
     // Where the quoted field opened that the unread text ends in, if it ends in one.

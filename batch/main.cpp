@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/files.h"
 #include "batch/program.h"
+#include "files/streams.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "files/wide_text.h"
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -18,6 +18,8 @@ namespace {
 
 int runWith(const std::vector<std::string>& arguments) {
     using namespace veltrane::batch;
+    using namespace veltrane::files;
+    reserveStandardStreams();
 #ifdef __GLIBC__
     // The room of a very long row goes back to the system once the row is written. Left to
     // itself, glibc would keep it for later requests, and a table with several long rows
@@ -45,12 +47,7 @@ int runWith(const std::vector<std::string>& arguments) {
 // system's code page.
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        const int bytes = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
-        if (bytes > 1) WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, utf8.data(), bytes, nullptr, nullptr);
-        arguments.push_back(std::move(utf8));
-    }
+    for (int i = 1; i < argc; ++i) arguments.push_back(veltrane::files::narrow(argv[i]));
     return runWith(arguments);
 }
 #else

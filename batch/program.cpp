@@ -7,15 +7,20 @@
 
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
-#include "batch/files.h"
-#include "batch/output_file.h"
+#include "batch/file_messages.h"
 #include "batch/progress_bar.h"
 #include "batch/run_error.h"
 #include "batch/table_sheet.h"
+#include "files/file_identity.h"
+#include "files/output_file.h"
+#include "files/streams.h"
 #include "veltrane/version.h"
 
 namespace veltrane::batch {
 namespace {
+
+using files::InputFile;
+using files::OutputFile;
 
 // Below this a second thread costs more to start than it saves.
 constexpr std::uint64_t kWorthTwoThreads = std::uint64_t{1} << 20;
@@ -26,24 +31,42 @@ unsigned threadsFor(const CommandLine& line, const InputFile* file) {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
 }
 
+// The sheet replaces its file: never the table it is made from, nor the file the rows go to,
+// whatever names lead there. The result table may replace its own input: it holds it whole.
+void refuseSheetOverOtherFiles(const CommandLine& line) {
+    if (!line.sheet) return;
+    const std::string& sheet = *line.sheet;
+    const bool rowsToStandardOutput =
+        !line.output || files::namesStandardStream(*line.output, files::StandardStream::output);
+    if (line.input ? files::sameFile(sheet, *line.input)
+                   : files::namesStandardStream(sheet, files::StandardStream::input))
+        throw RunError("计算书 " + sheet + " 就是输入的表，写计算书会把表替换掉；请另取一个文件名");
+    if (line.output && files::sameFile(sheet, *line.output))
+        throw RunError("计算书 " + sheet + " 与输出文件 " + *line.output + " 是同一个文件；请另取一个文件名");
+    if (rowsToStandardOutput && files::namesStandardStream(sheet, files::StandardStream::output))
+        throw RunError("计算书 " + sheet + " 就是标准输出写入的文件；请另取一个文件名");
+}
+
 int run(const CommandLine& line, const StandardStreams& streams) {
     if (line.help) {
-        streams.output.write(helpText());
+        raiseOnFailure(streams.output.write(helpText()));
         return kAllRowsComputed;
     }
     if (line.version) {
-        streams.output.write(std::string(kVersionText) + "\n");
+        raiseOnFailure(streams.output.write(std::string(kVersionText) + "\n"));
         return kAllRowsComputed;
     }
+    refuseSheetOverOtherFiles(line);
 
     std::optional<InputFile> inputFile;
-    if (line.input) inputFile.emplace(*line.input);
+    if (line.input) inputFile.emplace(valueOrRaise(InputFile::open(*line.input)));
     // Created before the input is read, so that a place that cannot be written to is
     // reported before any work is done.
     std::optional<OutputFile> outputFile;
-    if (line.output && !namesStandardOutput(*line.output)) outputFile.emplace(*line.output);
+    if (line.output && !files::namesStandardStream(*line.output, files::StandardStream::output))
+        outputFile.emplace(valueOrRaise(OutputFile::open(*line.output)));
     std::optional<OutputFile> sheetFile;
-    if (line.sheet) sheetFile.emplace(*line.sheet);
+    if (line.sheet) sheetFile.emplace(valueOrRaise(OutputFile::open(*line.sheet)));
 
     ByteSource& input = inputFile ? static_cast<ByteSource&>(*inputFile) : streams.input;
     const char delimiter = line.tabSeparated ? '\t' : ',';
@@ -65,29 +88,33 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     const RunSummary summary = runBatch(tableSource ? *tableSource : input, outputFile ? *outputFile : streams.output,
                                         options, progress ? &*progress : nullptr);
     if (progress) progress->finish();
-    if (sheetFile) sheetFile->write(sheetOfTable(*table, delimiter, kVersionText));
+    if (sheetFile) raiseOnFailure(sheetFile->write(sheetOfTable(*table, delimiter, kVersionText)));
     // Both results on the disk before either replaces its target: a disk that fills up leaves
     // both targets as they were.
-    if (outputFile) outputFile->finish();
-    if (sheetFile) sheetFile->finish();
+    if (outputFile) raiseOnFailure(outputFile->finish());
+    // Rows to a standard output that fails stop the run before the sheet is placed.
+    if (sheetFile && !outputFile) raiseOnFailure(streams.output.flush());
+    if (sheetFile) raiseOnFailure(sheetFile->finish());
     // Windows renames nothing over a file that is still open, and the result may replace its own input.
     inputFile.reset();
-    if (outputFile) outputFile->commit();
-    if (sheetFile) sheetFile->commit();
+    if (outputFile) raiseOnFailure(outputFile->commit());
+    if (sheetFile) raiseOnFailure(sheetFile->commit());
     return summary.failedRows == 0 ? kAllRowsComputed : kSomeRowsFailed;
 }
 
 }  // namespace
 
 int runProgram(std::span<const std::string> arguments, const StandardStreams& streams) {
+    // A standard error that is closed or full takes no message; the status still tells.
+    const auto tell = [&](std::string_view message) { static_cast<void>(streams.error.write(message)); };
     try {
         return run(parseCommandLine(arguments), streams);
     } catch (const RunError& error) {
-        streams.error.write(std::string("veltrane-batch: ") + error.what() + "\n");
+        tell(std::string("veltrane-batch: ") + error.what() + "\n");
         return kRunFailed;
     } catch (const std::bad_alloc&) {
         // The run's buffers are gone by now; the message is a literal, which needs no memory.
-        streams.error.write("veltrane-batch: 内存不足，计算没有完成\n");
+        tell("veltrane-batch: 内存不足，计算没有完成\n");
         return kRunFailed;
     }
 }

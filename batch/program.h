@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "batch/byte_stream.h"
+#include "batch/file_messages.h"
 
 namespace veltrane::batch {
 

@@ -15,12 +15,7 @@ constexpr auto kRedrawEvery = std::chrono::milliseconds(200);
 ProgressBar::ProgressBar(ByteSink& terminal, std::uint64_t inputBytes) : terminal_(terminal), inputBytes_(inputBytes) {}
 
 ProgressBar::~ProgressBar() {
-    if (!lineOpen_) return;
-    try {
-        terminal_.write("\n");
-    } catch (...) {
-        // Nothing to tell about a terminal that cannot be written to.
-    }
+    if (lineOpen_) show("\n");
 }
 
 void ProgressBar::advanced(std::uint64_t rowsWritten, std::uint64_t bytesRead) {
@@ -33,12 +28,16 @@ void ProgressBar::advanced(std::uint64_t rowsWritten, std::uint64_t bytesRead) {
 void ProgressBar::finish() {
     draw(Clock::now());
     lineOpen_ = false;
-    terminal_.write("\n");
+    show("\n");
 }
+
+// Nothing to tell about a terminal that cannot be written to, and no reason to stop the run.
+void ProgressBar::show(std::string_view text) { static_cast<void>(terminal_.write(text)); }
 
 void ProgressBar::draw(Clock::time_point now) {
     drawn_ = now;
-    const double share = inputBytes_ == 0 ? 1.0 : std::min(1.0, static_cast<double>(bytesRead_) / static_cast<double>(inputBytes_));
+    const double share =
+        inputBytes_ == 0 ? 1.0 : std::min(1.0, static_cast<double>(bytesRead_) / static_cast<double>(inputBytes_));
     const double seconds = std::chrono::duration<double>(now - started_).count();
     const int filled = static_cast<int>(share * kBarWidth);
     std::string line = "\r[";
@@ -48,7 +47,7 @@ void ProgressBar::draw(Clock::time_point now) {
     std::snprintf(figures, sizeof figures, "] %3d%%  %llu 行  %.0f 行/秒 ", static_cast<int>(share * 100.0),
                   static_cast<unsigned long long>(rows_), seconds > 0.0 ? static_cast<double>(rows_) / seconds : 0.0);
     line += figures;
-    terminal_.write(line);
+    show(line);
     lineOpen_ = true;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "batch/batch_run.h"
-#include "batch/byte_stream.h"
+#include "batch/file_messages.h"
 
 namespace veltrane::batch {
 
@@ -25,6 +25,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     void draw(Clock::time_point now);
+    void show(std::string_view text);
 
     ByteSink& terminal_;
     std::uint64_t inputBytes_;

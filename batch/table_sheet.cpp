@@ -16,9 +16,9 @@ namespace {
 class RecordingSource : public ByteSource {
 public:
     RecordingSource(ByteSource& source, std::string& copy) : source_(source), copy_(copy) {}
-    std::size_t read(char* data, std::size_t size) override {
-        const std::size_t got = source_.read(data, size);
-        copy_.append(data, got);
+    files::Result<std::size_t> read(char* data, std::size_t size) override {
+        files::Result<std::size_t> got = source_.read(data, size);
+        if (got.ok()) copy_.append(data, got.value());
         return got;
     }
 
@@ -39,7 +39,7 @@ bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == st
 
 }  // namespace
 
-std::size_t MemorySource::read(char* data, std::size_t size) {
+files::Result<std::size_t> MemorySource::read(char* data, std::size_t size) {
     const std::size_t count = std::min(size, text_.size());
     std::memcpy(data, text_.data(), count);
     text_.remove_prefix(count);
@@ -79,7 +79,8 @@ std::string sheetOfTable(const TableInMemory& table, char delimiter, std::string
     std::string reason;
     // The table's own texts as UTF-8: as they stand, or converted from GBK.
     const auto asUtf8 = [&](std::string_view text) {
-        return table.encoding == TextEncoding::Gbk && !isPlainAscii(text) ? utf8FromGbk(text) : std::string(text);
+        return table.encoding == TextEncoding::Gbk && !files::isPlainAscii(text) ? files::utf8FromGbk(text)
+                                                                                 : std::string(text);
     };
     while (reader.next(record)) {
         QuantityTexts texts;

@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/byte_stream.h"
-#include "batch/text_encoding.h"
+#include "batch/file_messages.h"
 
 namespace veltrane::batch {
 
@@ -37,7 +36,7 @@ std::string sheetOfTable(const TableInMemory& table, char delimiter, std::string
 class MemorySource : public ByteSource {
 public:
     explicit MemorySource(std::string_view text) : text_(text) {}
-    std::size_t read(char* data, std::size_t size) override;
+    files::Result<std::size_t> read(char* data, std::size_t size) override;
 
 private:
     std::string_view text_;

@@ -3,25 +3,30 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "batch/batch_run.h"
-#include "batch/files.h"
+#include "files/byte_stream.h"
+#include "files/streams.h"
 #include "tests/batch/table_generator.h"
 
 namespace {
 
 using namespace veltrane::batch;
+namespace files = veltrane::files;
 
 // Counts what would be written, so that the figure is the program's and not the disk's.
 class CountingSink : public ByteSink {
 public:
-    void write(std::string_view bytes) override { bytes_ += bytes.size(); }
+    files::Status write(std::string_view bytes) override {
+        bytes_ += bytes.size();
+        return {};
+    }
     std::uint64_t bytes_ = 0;
 };
 
@@ -31,7 +36,7 @@ struct Timing {
 };
 
 Timing timeRun(const std::string& file, unsigned threads) {
-    InputFile input(file);
+    files::InputFile input = valueOrRaise(files::InputFile::open(file));
     CountingSink sink;
     const std::clock_t processorStart = std::clock();
     const auto start = std::chrono::steady_clock::now();

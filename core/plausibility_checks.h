@@ -33,8 +33,4 @@ constexpr bool checkBlocksDrawing(Check check) {
     return check == Check::DepthsAndHeights || check == Check::SeepageLengthPositive || check == Check::SlopesAndSizes;
 }
 
-// Whether the section can be drawn to scale: no check that blocks drawing fails, and every
-// field, corner of the section and station of the seepage line is a finite number.
-bool sectionIsDrawable(const Form1Fields& f);
-
 }  // namespace veltrane::core

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "runtime/error.h"
+#include "runtime/utf8.h"
 
 namespace veltrane::runtime {
 namespace {
@@ -25,12 +26,28 @@ Classified classify(char32_t c) {
     if (c >= U'0' && c <= U'9') return {Kind::Digit, static_cast<char>(c)};
     if (c >= U'\uFF10' && c <= U'\uFF19') return {Kind::Digit, static_cast<char>('0' + (c - U'\uFF10'))};
     switch (c) {
-        case U' ': case U'\t': case U'\r': case U'\n': case U'\u3000': return {Kind::Blank, 0};
-        case U'+': case U'\uFF0B': return {Kind::Plus, 0};
-        case U'-': case U'\uFF0D': return {Kind::Minus, 0};
-        case U'.': case U'\uFF0E': return {Kind::Point, 0};
-        case U'E': case U'e': case U'\uFF25': case U'\uFF45': return {Kind::Exponent, 0};
-        default: return {Kind::Other, 0};
+    case U' ':
+    case U'\t':
+    case U'\r':
+    case U'\n':
+    case U'\u3000':
+        return {Kind::Blank, 0};
+    case U'+':
+    case U'\uFF0B':
+        return {Kind::Plus, 0};
+    case U'-':
+    case U'\uFF0D':
+        return {Kind::Minus, 0};
+    case U'.':
+    case U'\uFF0E':
+        return {Kind::Point, 0};
+    case U'E':
+    case U'e':
+    case U'\uFF25':
+    case U'\uFF45':
+        return {Kind::Exponent, 0};
+    default:
+        return {Kind::Other, 0};
     }
 }
 
@@ -44,14 +61,9 @@ struct Decoded {
 Decoded decode(std::u16string_view text, std::size_t at) { return {text[at], 1}; }
 
 Decoded decode(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return {lead, 1};
-    // Every non-ASCII character the reader knows is a three-byte sequence (U+3000, U+FFxx).
-    if ((lead & 0xF0) == 0xE0 && at + 2 < text.size() && (byte(at + 1) & 0xC0) == 0x80 &&
-        (byte(at + 2) & 0xC0) == 0x80)
-        return {static_cast<char32_t>((lead & 0x0F) << 12 | (byte(at + 1) & 0x3F) << 6 | (byte(at + 2) & 0x3F)), 3};
-    return {U'\uFFFD', 1};
+    const Utf8Character character = firstUtf8Character(text.substr(at));
+    if (character.length == 0) return {U'\uFFFD', 1};
+    return {character.codePoint, character.length};
 }
 
 // Where the number's first significant digit sits: the value is 0.d… × 10^exponent().

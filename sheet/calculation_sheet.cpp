@@ -208,7 +208,7 @@ void checksTable(std::string& out, const Form1Fields& f) {
 
 void drawingOrReason(std::string& out, const Form1Fields& f) {
     out += "<h2>五、断面图</h2>\n";
-    if (core::sectionIsDrawable(f)) {
+    if (sectionIsDrawable(f)) {
         out += "<figure>";
         appendSectionDrawing(out, f);
         out += "</figure>\n";

@@ -3,43 +3,21 @@
 #include <cmath>
 
 #include "runtime/number_text.h"
+#include "runtime/utf8.h"
+#include "sheet/symbol.h"
 
 namespace veltrane::sheet {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The lead bytes of multi-byte UTF-8 sequences: the bits that mark them, how many bytes the
-// sequence has, and the lowest code point it may carry (anything lower is an overlong form).
-struct LeadByte {
-    unsigned char mask;
-    unsigned char marker;
-    std::size_t length;
-    unsigned long lowest;
-};
-constexpr LeadByte kLeadBytes[] = {{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
-
-// The length of the well-formed UTF-8 sequence at the start of text, or 0.
+// The length of the UTF-8 character at the start of text that a page may show, or 0: no C1
+// controls and not the two non-characters XML forbids.
 std::size_t sequenceLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (byte(0) < 0x80) return 1;
-    for (const LeadByte& lead : kLeadBytes) {
-        if ((byte(0) & lead.mask) != lead.marker) continue;
-        if (text.size() < lead.length) return 0;
-        unsigned long codePoint = byte(0) & static_cast<unsigned char>(~lead.mask);
-        for (std::size_t i = 1; i < lead.length; ++i) {
-            if (!isContinuation(byte(i))) return 0;
-            codePoint = (codePoint << 6) | (byte(i) & 0x3F);
-        }
-        const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-        if (codePoint < lead.lowest || codePoint > 0x10FFFF || surrogate) return 0;
-        // C1 controls and the two non-characters XML forbids.
-        if ((codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0xFFFE || codePoint == 0xFFFF) return 0;
-        return lead.length;
-    }
-    return 0;
+    const runtime::Utf8Character character = runtime::firstUtf8Character(text);
+    const char32_t c = character.codePoint;
+    if ((c >= 0x80 && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF) return 0;
+    return character.length;
 }
 
 // The entity for a character HTML gives a meaning, or nothing.
@@ -108,16 +86,17 @@ void appendNumber(std::string& out, double value) {
 }
 
 void appendSymbol(std::string& out, std::string_view symbol) {
-    out += "<i>";
-    out += symbol.front();
-    out += "</i>";
-    symbol.remove_prefix(1);
-    if (symbol.empty()) return;
-    // An upper-case letter goes on as part of the name (dL); anything else is an index.
-    const bool index = !(symbol.front() >= 'A' && symbol.front() <= 'Z');
-    out += index ? "<sub>" : "<i>";
-    appendText(out, symbol);
-    out += index ? "</sub>" : "</i>";
+    const SymbolParts parts = splitSymbol(symbol);
+    // Each letter of the name in italics of its own, as a formula's letters stand.
+    for (std::size_t i = 0; i < parts.name.size(); ++i) {
+        out += "<i>";
+        appendText(out, parts.name.substr(i, 1));
+        out += "</i>";
+    }
+    if (parts.index.empty()) return;
+    out += "<sub>";
+    appendText(out, parts.index);
+    out += "</sub>";
 }
 
 void appendFormula(std::string& out, std::string_view formula) {

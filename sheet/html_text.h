@@ -14,8 +14,8 @@ void appendText(std::string& out, std::string_view utf8);
 // beyond the Double range "超出范围".
 void appendNumber(std::string& out, double value);
 
-// A quantity's symbol as an engineer writes it: H1 → H₁, Hd → H_d, a0 → a₀, k → k, dL → dL,
-// the letter in italics.
+// A quantity's symbol as an engineer writes it, split by splitSymbol: H1 → H₁, Hd → H_d,
+// a0 → a₀, k → k, dL → dL, the letters in italics.
 void appendSymbol(std::string& out, std::string_view symbol);
 
 // A formula in plain text, every symbol in it typeset by appendSymbol and "^-8" raised.

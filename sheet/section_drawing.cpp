@@ -1,18 +1,22 @@
 #include "sheet/section_drawing.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/dam_section.h"
+#include "core/plausibility_checks.h"
 #include "core/seepage.h"
+#include "sheet/drawing_numbers.h"
 #include "sheet/html_text.h"
 #include "sheet/svg_canvas.h"
 
 namespace veltrane::sheet {
 namespace {
 
+using core::Form1Fields;
 using core::SectionPoint;
 using Anchor = SvgCanvas::Anchor;
 
@@ -30,39 +34,6 @@ constexpr double kWaterBeyondDam = 28;
 constexpr double kSketchTopWidthPerHeight = 0.5;
 constexpr double kSketchOuterSlope = 1.5;
 
-// 1:N with N one of the drawing scales engineers use (1, 1.5, 2, 2.5, 3, 4, 5 or 6 times a
-// power of ten): the smallest such N at least `least`.
-double niceScale(double least) {
-    double decade = std::pow(10.0, std::floor(std::log10(least)));
-    for (;;) {
-        for (const double step : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0})
-            if (step * decade >= least) return step * decade;
-        decade *= 10;
-    }
-}
-
-// A length for the scale bar of about a fifth of the drawing: 1, 2 or 5 times a power of ten.
-double niceBarLength(double metresPerMillimetre) {
-    const double wanted = 30 * metresPerMillimetre;
-    const double decade = std::pow(10.0, std::floor(std::log10(wanted)));
-    for (const double step : {5.0, 2.0, 1.0})
-        if (step * decade <= wanted) return step * decade;
-    return decade;
-}
-
-// A dimension's figure: metres to the centimetre, as a drawing gives them; the tables on
-// the sheet carry every digit.
-std::string dimensionFigure(double metres) {
-    char text[64];
-    const double magnitude = std::fabs(metres);
-    if (magnitude != 0 && (magnitude < 0.01 || magnitude >= 1e7))
-        return std::string(text, std::to_chars(text, text + sizeof text, metres, std::chars_format::general, 3).ptr);
-    std::string figure(text, std::to_chars(text, text + sizeof text, metres, std::chars_format::fixed, 2).ptr);
-    while (figure.back() == '0') figure.pop_back();
-    if (figure.back() == '.') figure.pop_back();
-    return figure == "-0" ? "0" : figure;
-}
-
 std::string plain(std::string_view text) {
     std::string markup;
     appendText(markup, text);
@@ -79,6 +50,152 @@ struct Paper {
     }
     PaperPoint at(SectionPoint p) const { return at(p.x, p.y); }
 };
+
+// The seepage line between two of its x (counted from the virtual upstream point), in equal
+// pieces; it ends at the exit point exactly where it reaches Le.
+std::vector<PaperPoint> seepagePoints(const Paper& paper, const Form1Fields& f, double from, double to, int pieces) {
+    std::vector<PaperPoint> points;
+    for (int i = 0; i <= pieces; ++i) {
+        const double x = i == pieces ? to : from + (to - from) * i / pieces;
+        const double y = i == pieces && to == f.Le.toDouble() ? core::exitHeight(f) : core::seepageLineHeight(f, x);
+        points.push_back(paper.at(core::sectionXOfSeepageLine(f, x), y));
+    }
+    return points;
+}
+
+// Where everything the drawing shows lands on paper, worked out before anything is written.
+struct Layout {
+    Paper paper;
+    double height;     // of the whole drawing
+    double barLength;  // of the scale bar, in metres
+    double waterLeft;  // where the reservoir and the tailwater end, beyond the dam
+    double waterRight;
+    PaperPoint toe, crestUpstream, crestDownstream, drainTop, drainUpstreamToe;
+    PaperPoint drainTopEnd, outerToe;  // the sketched part of the drain
+    PaperPoint reservoirEdge, tailwaterStart, tailwaterAtOuterFace;
+    PaperPoint virtualPoint, exitPoint;
+    std::vector<PaperPoint> virtualSeepage;  // from the virtual point to the upstream face
+    std::vector<PaperPoint> seepage;         // through the dam to the exit point
+};
+
+bool isFinite(PaperPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+bool everyPointFinite(const Layout& l) {
+    for (const PaperPoint& p :
+         {l.toe, l.crestUpstream, l.crestDownstream, l.drainTop, l.drainUpstreamToe, l.drainTopEnd, l.outerToe,
+          l.reservoirEdge, l.tailwaterStart, l.tailwaterAtOuterFace, l.virtualPoint, l.exitPoint})
+        if (!isFinite(p)) return false;
+    return std::all_of(l.virtualSeepage.begin(), l.virtualSeepage.end(), isFinite) &&
+           std::all_of(l.seepage.begin(), l.seepage.end(), isFinite) && std::isfinite(l.height) &&
+           std::isfinite(l.waterLeft) && std::isfinite(l.waterRight) &&
+           std::isfinite(l.barLength / l.paper.metresPerMillimetre);
+}
+
+// The one place that decides whether the section is drawn: the layout exists or it does not.
+std::optional<Layout> layOut(const Form1Fields& f) {
+    for (const core::CheckResult& result : core::plausibilityChecks(f))
+        if (core::checkBlocksDrawing(result.check) && !result.passed) return std::nullopt;
+    for (const runtime::Variant* field :
+         {&f.H1, &f.H2, &f.Hd, &f.m1, &f.m2, &f.h, &f.m, &f.b, &f.Lb, &f.dL, &f.Le, &f.k, &f.a0, &f.L})
+        if (!std::isfinite(field->toDouble())) return std::nullopt;
+
+    const core::DamSection s = core::damSection(f);
+    const double H1 = f.H1.toDouble(), H2 = f.H2.toDouble(), Hd = f.Hd.toDouble(), h = f.h.toDouble();
+    const double exit = core::exitHeight(f);
+    const double virtualX = core::sectionXOfSeepageLine(f, 0.0);
+    const double exitX = core::sectionXOfSeepageLine(f, f.Le.toDouble());
+
+    // The sketched drain: top from (xP, h) downstream, outer slope down to the foundation.
+    const SectionPoint drainTopEnd{s.drainTop.x + kSketchTopWidthPerHeight * h, h};
+    const SectionPoint drainOuterToe{drainTopEnd.x + kSketchOuterSlope * h, 0.0};
+
+    // The smallest round scale at which the section fits the frame.
+    const double left = std::min({0.0, virtualX, s.drainUpstreamToe.x, exitX});
+    const double right = std::max({drainOuterToe.x, s.crestDownstream.x, exitX, s.tailwaterAtDrain.x});
+    const double top = std::max({Hd, H1, H2, h, exit});
+    const double least = std::max((right - left) / (kWidth - 2 * kSideRoom), top / kTallestDam);
+    const double ratio = niceScale(least * 1000);  // 1:ratio, paper millimetres to real ones
+    const double perMm = ratio / 1000;
+    if (!std::isnormal(perMm)) return std::nullopt;
+    const Paper paper{perMm, kWidth / 2 - (left + right) / 2 / perMm, kTopRoom + top / perMm};
+
+    // A tailwater over the drain (a case the checks warn of) meets its outer face at the top.
+    const double tailwaterInDrain = std::min(H2, h);
+    const double dL = f.dL.toDouble(), Le = f.Le.toDouble();
+    Layout l{
+        .paper = paper,
+        .height = kTopRoom + top / perMm + kBottomRoom,
+        .barLength = niceBarLength(perMm),
+        .waterLeft = paper.at(left, 0).x - kWaterBeyondDam,
+        .waterRight = paper.at(right, 0).x + kWaterBeyondDam,
+        .toe = paper.at(0, 0),
+        .crestUpstream = paper.at(s.crestUpstream),
+        .crestDownstream = paper.at(s.crestDownstream),
+        .drainTop = paper.at(s.drainTop),
+        .drainUpstreamToe = paper.at(s.drainUpstreamToe),
+        .drainTopEnd = paper.at(drainTopEnd),
+        .outerToe = paper.at(drainOuterToe),
+        .reservoirEdge = paper.at(s.reservoirAtFace),
+        .tailwaterStart = paper.at(s.tailwaterAtDrain),
+        .tailwaterAtOuterFace = paper.at(drainTopEnd.x + kSketchOuterSlope * (h - tailwaterInDrain), tailwaterInDrain),
+        .virtualPoint = paper.at(virtualX, H1),
+        .exitPoint = paper.at(exitX, exit),
+        .virtualSeepage = seepagePoints(paper, f, 0.0, dL, 16),
+        .seepage = seepagePoints(paper, f, dL, Le, 48),
+    };
+    if (!everyPointFinite(l)) return std::nullopt;
+    return l;
+}
+
+// Reservoir and tailwater, under everything else. A tailwater over the drain stands as high
+// beyond it.
+void water(SvgCanvas& svg, const Layout& l, const Form1Fields& f) {
+    svg.polygon({{l.waterLeft, l.toe.y}, {l.waterLeft, l.reservoirEdge.y}, l.reservoirEdge, l.toe}, "water");
+    std::vector<PaperPoint> tailwater{l.outerToe, l.tailwaterAtOuterFace};
+    if (f.H2.toDouble() > f.h.toDouble()) tailwater.push_back({l.tailwaterAtOuterFace.x, l.tailwaterStart.y});
+    tailwater.insert(tailwater.end(), {{l.waterRight, l.tailwaterStart.y}, {l.waterRight, l.outerToe.y}});
+    svg.polygon(tailwater, "water");
+}
+
+// Dam body and drain, the drain's sketched top and outer face dashed.
+void outline(SvgCanvas& svg, const Layout& l) {
+    svg.polygon({l.toe, l.crestUpstream, l.crestDownstream, l.drainTop, l.drainUpstreamToe}, "dam");
+    svg.polygon({l.drainUpstreamToe, l.drainTop, l.drainTopEnd, l.outerToe}, "drain");
+    svg.line(l.drainUpstreamToe, l.drainTop, "outline");
+    svg.polyline({l.drainTop, l.drainTopEnd, l.outerToe}, "sketch");
+}
+
+// The ▽ that marks a water level, standing on the surface at x.
+void levelMark(SvgCanvas& svg, PaperPoint surface) {
+    constexpr double kHalf = 1.3;
+    svg.polygon({{surface.x - kHalf, surface.y - 2.2}, {surface.x + kHalf, surface.y - 2.2}, surface}, "level");
+    svg.line({surface.x - 1.6, surface.y + 0.8}, {surface.x + 1.6, surface.y + 0.8}, "water-line");
+    svg.line({surface.x - 0.9, surface.y + 1.5}, {surface.x + 0.9, surface.y + 1.5}, "water-line");
+}
+
+// Water surfaces over the solid parts, with their level marks, and the foundation with its
+// hatching.
+void surfacesAndFoundation(SvgCanvas& svg, const Layout& l) {
+    svg.line({l.waterLeft, l.reservoirEdge.y}, l.reservoirEdge, "water-line");
+    levelMark(svg, {l.toe.x - 8, l.reservoirEdge.y});
+    svg.line(l.tailwaterStart, {l.waterRight, l.tailwaterStart.y}, "water-line");
+    levelMark(svg, {l.waterRight - 5, l.tailwaterStart.y});
+    svg.text({l.waterLeft, l.toe.y + 5}, plain("上游"), Anchor::Start, "note");
+    svg.text({l.waterRight, l.toe.y + 5}, plain("下游"), Anchor::End, "note");
+
+    svg.line({l.waterLeft, l.toe.y}, {l.waterRight, l.toe.y}, "ground");
+    for (double x = l.waterLeft + 1.5; x < l.waterRight; x += 2.5)
+        svg.line({x, l.toe.y}, {x - 1.6, l.toe.y + 1.6}, "hatch");
+}
+
+// The seepage line: from the virtual point to the face as the method imagines it, then
+// through the dam to the exit point.
+void seepageLine(SvgCanvas& svg, const Layout& l) {
+    svg.polyline(l.virtualSeepage, "seepage-virtual");
+    svg.polyline(l.seepage, "seepage");
+    svg.circle(l.exitPoint, 0.8, "exit");
+    svg.circle(l.virtualPoint, 0.5, "virtual");
+}
 
 // About how long a dimension's text runs on paper: Latin letters and figures at the
 // drawing's text size.
@@ -118,141 +235,49 @@ void dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view 
         svg.text({std::min(from.x, to.x) - 1, middle.y + 0.9}, label, Anchor::End, "dim-text");
 }
 
-// The ▽ that marks a water level, standing on the surface at x.
-void levelMark(SvgCanvas& svg, PaperPoint surface) {
-    constexpr double kHalf = 1.3;
-    svg.polygon({{surface.x - kHalf, surface.y - 2.2}, {surface.x + kHalf, surface.y - 2.2}, surface}, "level");
-    svg.line({surface.x - 1.6, surface.y + 0.8}, {surface.x + 1.6, surface.y + 0.8}, "water-line");
-    svg.line({surface.x - 0.9, surface.y + 1.5}, {surface.x + 0.9, surface.y + 1.5}, "water-line");
-}
+// Hd and H1 on the left, b above the crest, h and H2 on the right, and the chain dL + Lb
+// (= Le) below, between the virtual point, the reservoir's edge on the face and where the
+// tailwater meets the drain; then the exit point's height, clear of the downstream face.
+void dimensions(SvgCanvas& svg, const Layout& l, const Form1Fields& f) {
+    const double hdX = l.waterLeft + 4, h1X = l.waterLeft + 12;
+    svg.line({l.crestUpstream.x, l.crestUpstream.y}, {hdX - 1.5, l.crestUpstream.y}, "extension");
+    dimension(svg, {hdX, l.toe.y}, {hdX, l.crestUpstream.y}, "Hd", f.Hd.toDouble(), true);
+    dimension(svg, {h1X, l.toe.y}, {h1X, l.reservoirEdge.y}, "H1", f.H1.toDouble(), true);
 
-std::vector<PaperPoint> seepageLine(const Paper& paper, const core::Form1Fields& f, double from, double to,
-                                    int pieces) {
-    std::vector<PaperPoint> points;
-    for (int i = 0; i <= pieces; ++i) {
-        const double x = i == pieces ? to : from + (to - from) * i / pieces;
-        const double y = i == pieces && to == f.Le.toDouble() ? core::exitHeight(f) : core::seepageLineHeight(f, x);
-        points.push_back(paper.at(core::sectionXOfSeepageLine(f, x), y));
-    }
-    return points;
-}
+    const double bY = std::min(l.crestUpstream.y, l.reservoirEdge.y) - 5;
+    svg.line(l.crestUpstream, {l.crestUpstream.x, bY - 1.5}, "extension");
+    svg.line(l.crestDownstream, {l.crestDownstream.x, bY - 1.5}, "extension");
+    dimension(svg, {l.crestUpstream.x, bY}, {l.crestDownstream.x, bY}, "b", f.b.toDouble(), false);
 
-}  // namespace
+    const double hX = l.outerToe.x + 7, h2X = l.outerToe.x + 15;
+    svg.line(l.drainTopEnd, {hX + 1.5, l.drainTopEnd.y}, "extension");
+    dimension(svg, {hX, l.toe.y}, {hX, l.drainTopEnd.y}, "h", f.h.toDouble(), true);
+    dimension(svg, {h2X, l.toe.y}, {h2X, l.tailwaterStart.y}, "H2", f.H2.toDouble(), true);
 
-void appendSectionDrawing(std::string& out, const core::Form1Fields& f) {
-    const core::DamSection s = core::damSection(f);
-    const double H1 = f.H1.toDouble(), H2 = f.H2.toDouble(), Hd = f.Hd.toDouble(), h = f.h.toDouble();
-    const double exit = core::exitHeight(f);
-    const double virtualX = core::sectionXOfSeepageLine(f, 0.0);
-    const double exitX = core::sectionXOfSeepageLine(f, f.Le.toDouble());
-
-    // The sketched drain: top from (xP, h) downstream, outer slope down to the foundation.
-    const SectionPoint drainTopEnd{s.drainTop.x + kSketchTopWidthPerHeight * h, h};
-    const SectionPoint drainOuterToe{drainTopEnd.x + kSketchOuterSlope * h, 0.0};
-
-    const double left = std::min({0.0, virtualX, s.drainUpstreamToe.x, exitX});
-    const double right = std::max({drainOuterToe.x, s.crestDownstream.x, exitX, s.tailwaterAtDrain.x});
-    const double top = std::max({Hd, H1, H2, h, exit});
-    const double least = std::max((right - left) / (kWidth - 2 * kSideRoom), top / kTallestDam);
-    const double ratio = niceScale(least * 1000);  // 1:ratio, paper millimetres to real ones
-    const double perMm = ratio / 1000;
-    const double height = kTopRoom + top / perMm + kBottomRoom;
-    const Paper paper{perMm, kWidth / 2 - (left + right) / 2 / perMm, kTopRoom + top / perMm};
-
-    SvgCanvas svg(out, kWidth, height, "坝体断面图");
-
-    const PaperPoint toe = paper.at(0, 0);
-    const double waterLeft = paper.at(left, 0).x - kWaterBeyondDam;
-    const double waterRight = paper.at(right, 0).x + kWaterBeyondDam;
-
-    // Reservoir and tailwater, under everything else.
-    const PaperPoint reservoirEdge = paper.at(s.reservoirAtFace);
-    svg.polygon({{waterLeft, toe.y}, {waterLeft, reservoirEdge.y}, reservoirEdge, toe}, "water");
-    const double tailwaterInDrain = std::min(H2, h);
-    const PaperPoint tailwaterAtOuterFace =
-        paper.at(drainTopEnd.x + kSketchOuterSlope * (h - tailwaterInDrain), tailwaterInDrain);
-    const PaperPoint outerToe = paper.at(drainOuterToe);
-    const PaperPoint tailwaterStart = paper.at(s.tailwaterAtDrain);
-    // A tailwater over the drain (a case the checks warn of) stands as high beyond it.
-    std::vector<PaperPoint> tailwater{outerToe, tailwaterAtOuterFace};
-    if (H2 > h) tailwater.push_back({tailwaterAtOuterFace.x, tailwaterStart.y});
-    tailwater.insert(tailwater.end(), {{waterRight, tailwaterStart.y}, {waterRight, outerToe.y}});
-    svg.polygon(tailwater, "water");
-
-    // Dam body and drain.
-    svg.polygon({toe, paper.at(s.crestUpstream), paper.at(s.crestDownstream), paper.at(s.drainTop),
-                 paper.at(s.drainUpstreamToe)},
-                "dam");
-    svg.polygon({paper.at(s.drainUpstreamToe), paper.at(s.drainTop), paper.at(drainTopEnd), outerToe}, "drain");
-    svg.line(paper.at(s.drainUpstreamToe), paper.at(s.drainTop), "outline");
-    svg.polyline({paper.at(s.drainTop), paper.at(drainTopEnd), outerToe}, "sketch");
-
-    // Water surfaces over the solid parts, with their level marks.
-    svg.line({waterLeft, reservoirEdge.y}, reservoirEdge, "water-line");
-    levelMark(svg, {toe.x - 8, reservoirEdge.y});
-    svg.line(tailwaterStart, {waterRight, tailwaterStart.y}, "water-line");
-    levelMark(svg, {waterRight - 5, tailwaterStart.y});
-    svg.text({waterLeft, toe.y + 5}, plain("上游"), Anchor::Start, "note");
-    svg.text({waterRight, toe.y + 5}, plain("下游"), Anchor::End, "note");
-
-    // Foundation with its hatching.
-    svg.line({waterLeft, toe.y}, {waterRight, toe.y}, "ground");
-    for (double x = waterLeft + 1.5; x < waterRight; x += 2.5) svg.line({x, toe.y}, {x - 1.6, toe.y + 1.6}, "hatch");
-
-    // The seepage line: from the virtual point to the face as the method imagines it, then
-    // through the dam to the exit point.
-    const double dL = f.dL.toDouble(), Le = f.Le.toDouble();
-    svg.polyline(seepageLine(paper, f, 0.0, dL, 16), "seepage-virtual");
-    svg.polyline(seepageLine(paper, f, dL, Le, 48), "seepage");
-    const PaperPoint exitPoint = paper.at(exitX, exit);
-    svg.circle(exitPoint, 0.8, "exit");
-    svg.circle(paper.at(virtualX, H1), 0.5, "virtual");
-
-    // Dimensions: Hd and H1 on the left, b above the crest, h and H2 on the right, and the
-    // chain dL + Lb (= Le) below, between the virtual point, the reservoir's edge on the face
-    // and where the tailwater meets the drain.
-    const double hdX = waterLeft + 4, h1X = waterLeft + 12;
-    const PaperPoint crestUpstream = paper.at(s.crestUpstream);
-    svg.line({crestUpstream.x, crestUpstream.y}, {hdX - 1.5, crestUpstream.y}, "extension");
-    dimension(svg, {hdX, toe.y}, {hdX, crestUpstream.y}, "Hd", Hd, true);
-    dimension(svg, {h1X, toe.y}, {h1X, reservoirEdge.y}, "H1", H1, true);
-
-    const PaperPoint crestDownstream = paper.at(s.crestDownstream);
-    const double bY = std::min(crestUpstream.y, reservoirEdge.y) - 5;
-    svg.line(crestUpstream, {crestUpstream.x, bY - 1.5}, "extension");
-    svg.line(crestDownstream, {crestDownstream.x, bY - 1.5}, "extension");
-    dimension(svg, {crestUpstream.x, bY}, {crestDownstream.x, bY}, "b", f.b.toDouble(), false);
-
-    const double hX = outerToe.x + 7, h2X = outerToe.x + 15;
-    const PaperPoint drainTopEndPaper = paper.at(drainTopEnd);
-    svg.line(drainTopEndPaper, {hX + 1.5, drainTopEndPaper.y}, "extension");
-    dimension(svg, {hX, toe.y}, {hX, drainTopEndPaper.y}, "h", h, true);
-    dimension(svg, {h2X, toe.y}, {h2X, tailwaterStart.y}, "H2", H2, true);
-
-    const double chainY = toe.y + 7;
-    const PaperPoint virtualPoint = paper.at(virtualX, H1);
-    for (const PaperPoint& from : {virtualPoint, reservoirEdge, exitPoint})
+    const double chainY = l.toe.y + 7;
+    for (const PaperPoint& from : {l.virtualPoint, l.reservoirEdge, l.exitPoint})
         svg.line(from, {from.x, chainY + 1.5}, "extension-light");
-    dimension(svg, {virtualPoint.x, chainY}, {reservoirEdge.x, chainY}, "dL", dL, false);
-    dimension(svg, {reservoirEdge.x, chainY}, {exitPoint.x, chainY}, "Lb", f.Lb.toDouble(), false);
+    dimension(svg, {l.virtualPoint.x, chainY}, {l.reservoirEdge.x, chainY}, "dL", f.dL.toDouble(), false);
+    dimension(svg, {l.reservoirEdge.x, chainY}, {l.exitPoint.x, chainY}, "Lb", f.Lb.toDouble(), false);
 
-    // The exit point's label, clear of the downstream face above it.
-    const PaperPoint labelAt{exitPoint.x + 4, exitPoint.y - 9};
-    svg.line(exitPoint, {labelAt.x - 0.5, labelAt.y + 0.8}, "leader");
+    const PaperPoint labelAt{l.exitPoint.x + 4, l.exitPoint.y - 9};
+    svg.line(l.exitPoint, {labelAt.x - 0.5, labelAt.y + 0.8}, "leader");
     svg.text(labelAt,
-             plain("逸出点 ") + SvgCanvas::label("H2", " + ") + SvgCanvas::label("a0", " = " + dimensionFigure(exit)),
+             plain("逸出点 ") + SvgCanvas::label("H2", " + ") +
+                 SvgCanvas::label("a0", " = " + dimensionFigure(core::exitHeight(f))),
              Anchor::Start, "dim-text");
+}
 
-    // Scale bar and legend along the bottom. The drawing is laid out at a round scale, but
-    // a figure in a report gets resized: the bar, not a ratio, tells its scale.
-    const double barY = height - 6;
-    const double barLength = niceBarLength(perMm);
-    const double barMm = barLength / perMm;
+// Scale bar and legend along the bottom. The drawing is laid out at a round scale, but a
+// figure in a report gets resized: the bar, not a ratio, tells its scale.
+void scaleBarAndLegend(SvgCanvas& svg, const Layout& l) {
+    const double barY = l.height - 6;
+    const double barMm = l.barLength / l.paper.metresPerMillimetre;
     for (int i = 0; i < 4; ++i)
         svg.rectangle({4 + barMm / 4 * i, barY}, barMm / 4, 1.2, i % 2 == 0 ? "bar-dark" : "bar-light");
     svg.text({4, barY - 1}, "0", Anchor::Middle, "note");
-    svg.text({4 + barMm / 2, barY - 1}, plain(dimensionFigure(barLength / 2)), Anchor::Middle, "note");
-    svg.text({4 + barMm, barY - 1}, plain(dimensionFigure(barLength) + " m"), Anchor::Middle, "note");
+    svg.text({4 + barMm / 2, barY - 1}, plain(dimensionFigure(l.barLength / 2)), Anchor::Middle, "note");
+    svg.text({4 + barMm, barY - 1}, plain(dimensionFigure(l.barLength) + " m"), Anchor::Middle, "note");
     svg.text({4 + barMm + 8, barY + 1.2}, plain("按比例绘制，尺寸单位 m"), Anchor::Start, "note");
 
     const double legendX = kWidth - 66;
@@ -263,6 +288,22 @@ void appendSectionDrawing(std::string& out, const core::Form1Fields& f) {
     svg.line({legendX + 42, barY - 2.6}, {legendX + 49, barY - 2.6}, "sketch");
     svg.text({legendX + 51, barY - 1.8}, plain("示意"), Anchor::Start, "note");
     svg.text({legendX, barY + 2.4}, plain("排水棱体的顶宽与外坡不入公式，仅为示意"), Anchor::Start, "note");
+}
+
+}  // namespace
+
+bool sectionIsDrawable(const Form1Fields& f) { return layOut(f).has_value(); }
+
+void appendSectionDrawing(std::string& out, const Form1Fields& f) {
+    const std::optional<Layout> layout = layOut(f);
+    if (!layout) return;
+    SvgCanvas svg(out, kWidth, layout->height, "坝体断面图");
+    water(svg, *layout, f);
+    outline(svg, *layout);
+    surfacesAndFoundation(svg, *layout);
+    seepageLine(svg, *layout);
+    dimensions(svg, *layout, f);
+    scaleBarAndLegend(svg, *layout);
 }
 
 }  // namespace veltrane::sheet

@@ -10,7 +10,13 @@
 
 namespace veltrane::sheet {
 
-// For fields where core::sectionIsDrawable holds.
+// Whether the section can be drawn to scale: no check without which it has no shape fails,
+// every field is a finite number, a round scale exists for its size, and every point of the
+// drawing lands on paper at a finite place. A section of 10^-323 m has no scale; one of
+// 10^308 m, none whose scale bar fits.
+bool sectionIsDrawable(const core::Form1Fields& f);
+
+// The drawing, for fields where sectionIsDrawable holds; nothing for others.
 void appendSectionDrawing(std::string& out, const core::Form1Fields& f);
 
 }  // namespace veltrane::sheet

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sheet/html_text.h"
+#include "sheet/symbol.h"
 
 namespace veltrane::sheet {
 
@@ -123,19 +124,19 @@ void SvgCanvas::text(PaperPoint at, std::string_view content, Anchor anchor, std
 }
 
 std::string SvgCanvas::label(std::string_view symbol, std::string_view after) {
-    // As in the tables: an upper-case letter goes on as part of the name (dL), anything else
-    // is an index.
-    const bool hasIndex = symbol.size() > 1 && !(symbol[1] >= 'A' && symbol[1] <= 'Z');
+    const SymbolParts parts = splitSymbol(symbol);
     std::string markup = "<tspan class=\"symbol\">";
-    appendText(markup, hasIndex ? symbol.substr(0, 1) : symbol);
+    appendText(markup, parts.name);
     markup += "</tspan>";
-    if (hasIndex) {
+    const bool lowered = !parts.index.empty();
+    if (lowered) {
         markup += "<tspan class=\"index\" dy=\"0.6\">";
-        appendText(markup, symbol.substr(1));
+        appendText(markup, parts.index);
         markup += "</tspan>";
     }
     if (!after.empty()) {
-        markup += hasIndex ? "<tspan dy=\"-0.6\">" : "<tspan>";
+        // Back up to the line after the index.
+        markup += lowered ? "<tspan dy=\"-0.6\">" : "<tspan>";
         appendText(markup, after);
         markup += "</tspan>";
     }

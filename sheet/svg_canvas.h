@@ -33,8 +33,8 @@ public:
     void text(PaperPoint at, std::string_view content, Anchor anchor, std::string_view cssClass = "",
               double degrees = 0);
 
-    // A symbol like H1 or a0 (italic letter, lowered index) and plain text after it, as
-    // text content: label("Hd", " = 33").
+    // A symbol set by splitSymbol (name in the symbol class, lowered index) and plain text
+    // after it, as text content: label("Hd", " = 33").
     static std::string label(std::string_view symbol, std::string_view after);
 
 private:

@@ -8,6 +8,7 @@
 #include "batch/run_error.h"
 #include "tests/batch/memory_streams.h"
 #include "tests/batch/table_generator.h"
+#include "tests/batch/worked_example_row.h"
 
 namespace veltrane::batch {
 namespace {
@@ -39,8 +40,7 @@ struct RowCase {
 // One table in which each way a row can fail sits between rows that compute.
 TEST(BatchRun, EachRowComputesOrFailsOnItsOwn) {
     const std::vector<RowCase> rows = {
-        {"worked example", "30,5,33,3,2.5,8,1.5,2,100,200",
-         "69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,"},
+        {"worked example", testing::workedExampleRow(), testing::workedExampleDerived().substr(1)},
         {"zero divisor of dL", "30,5,33,-0.5,2.5,8,1.5,2,100,200", ",,,,,11 除数为零"},
         {"depths exchanged", "5,30,33,3,2.5,8,1.5,2,100,200",
          "181.5,2.142857142857143,183.64285714285714,1.6938606968408578,-53337.2668,"},
@@ -55,8 +55,7 @@ TEST(BatchRun, EachRowComputesOrFailsOnItsOwn) {
         {"blanks only", "30,5,33,3,2.5,8,1.5,2,100, ", ",,,,,L 列不是数字"},
         {"number beyond the Double range", "30,5,33,3,2.5,8,1.5,2,1e999,200", ",,,,,k 列：6 溢出"},
         {"first bad field named", "30,5,x,y,2.5,8,1.5,2,100,200", ",,,,,Hd 列不是数字"},
-        {"read as the window reads: blanks, full width, quotes",
-         " 30 ,\"5\",３３,3,2.5,8,1.5,+2,1E2,2 00",
+        {"read as the window reads: blanks, full width, quotes", " 30 ,\"5\",３３,3,2.5,8,1.5,+2,1E2,2 00",
          "69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,"},
     };
     std::string input = std::string(kHeader) + "\n";
@@ -87,12 +86,16 @@ TEST(BatchRun, CarriesEveryColumnAsItCame) {
 }
 
 TEST(BatchRun, KeepsTheByteOrderMarkLineEndingsAndDelimiter) {
-    const std::string bomCrLf = "\xEF\xBB\xBF" "H1,H2,Hd,m1,m2,h,m,b,k,L\r\n30,5,33,3,2.5,8,1.5,2,100,200\r\n";
-    EXPECT_EQ(run(bomCrLf).output,
-              "\xEF\xBB\xBF" "H1,H2,Hd,m1,m2,h,m,b,k,L,Lb,dL,Le,a0,Q,error\r\n"
-              "30,5,33,3,2.5,8,1.5,2,100,200,69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,\r\n");
+    const std::string bomCrLf =
+        "\xEF\xBB\xBF" + testing::quantityHeader() + "\r\n" + testing::workedExampleRow() + "\r\n";
+    EXPECT_EQ(
+        run(bomCrLf).output,
+        "\xEF\xBB\xBF"
+        "H1,H2,Hd,m1,m2,h,m,b,k,L,Lb,dL,Le,a0,Q,error\r\n"
+        "30,5,33,3,2.5,8,1.5,2,100,200,69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,\r\n");
 
-    const std::string tabs = "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tname\n30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\ta,b\n";
+    const std::string tabs =
+        "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tname\n30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\ta,b\n";
     EXPECT_EQ(run(tabs, {'\t', 1, std::nullopt}).output,
               "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tname\tLb\tdL\tLe\ta0\tQ\terror\n"
               "30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\ta,b\t\t\t\t\t\t11 除数为零\n");

@@ -26,7 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "batch/output_file.h"
+#include "files/output_file.h"
 #endif
 
 namespace veltrane::batch {
@@ -176,9 +176,11 @@ TEST_F(Interruption, RemovesANamedTemporaryFile) {
         ASSERT_GE(process, 0);
         if (process == 0) {
             for (const int stopping : kStoppingSignals) std::signal(stopping, SIG_DFL);
-            OutputFile output(target.string(), OutputFile::Temporary::named);
-            output.write(testing::generateTable(1000, 9));
-            output.finish();
+            files::Result<files::OutputFile> opened =
+                files::OutputFile::open(target.string(), files::OutputFile::Temporary::named);
+            if (!opened.ok()) _exit(4);
+            files::OutputFile& output = opened.value();
+            if (!output.write(testing::generateTable(1000, 9)).ok() || !output.finish().ok()) _exit(5);
             const char written = 1;
             if (write(ready[1], &written, 1) != 1) _exit(3);
             for (;;) pause();

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "batch/byte_stream.h"
+#include "files/byte_stream.h"
 
 namespace veltrane::batch::testing {
 
-class StringSource : public ByteSource {
+class StringSource : public files::ByteSource {
 public:
     explicit StringSource(std::string text, std::size_t piece = std::string::npos)
         : text_(std::move(text)), piece_(piece) {}
-    std::size_t read(char* data, std::size_t size) override {
+    files::Result<std::size_t> read(char* data, std::size_t size) override {
         const std::size_t count = std::min({size, piece_, text_.size() - at_});
         std::memcpy(data, text_.data() + at_, count);
         at_ += count;
@@ -27,9 +27,12 @@ private:
     std::size_t at_ = 0;
 };
 
-class StringSink : public ByteSink {
+class StringSink : public files::ByteSink {
 public:
-    void write(std::string_view bytes) override { text.append(bytes); }
+    files::Status write(std::string_view bytes) override {
+        text.append(bytes);
+        return {};
+    }
     std::string text;
 };
 

@@ -2,8 +2,6 @@
 // the earlier file untouched; a link still a link, a device still a device, permissions as
 // they were, and no temporary file left beside any of them.
 
-#include "batch/output_file.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,7 +135,37 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
          "是一个目录",
          {"results"}},
         {"a file in a missing folder", [&] { return file("missing/out.csv"); }, kRunFailed, "无法在输出文件", {}},
+        // The result is a new file in the target's place: another name of the old one keeps it.
+        {"a file with a second hard link",
+         [&] {
+             const std::string target = file("out.csv", &earlier);
+             fs::create_hard_link(files::pathFromUtf8(target), folder_ / "second.csv");
+             return target;
+         },
+         kAllRowsComputed,
+         "",
+         {"out.csv", "second.csv"},
+         [&] {
+             EXPECT_EQ(contents(file("out.csv")), kResult);
+             EXPECT_EQ(contents(file("second.csv")), kEarlier);
+         }},
 #ifdef _WIN32
+        // Refused before any work, as a redirection would refuse it (on Linux: files_test).
+        {"a read-only file",
+         [&] {
+             const std::string target = file("out.csv", &earlier);
+             fs::permissions(files::pathFromUtf8(target),
+                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+             return target;
+         },
+         kRunFailed,
+         "输出文件 " + file("out.csv") + " 是只读的，不能替换",
+         {"out.csv"},
+         [&] {
+             EXPECT_EQ(contents(file("out.csv")), kEarlier);
+             fs::permissions(files::pathFromUtf8(file("out.csv")), fs::perms::owner_write, fs::perm_options::add);
+         }},
         {"the NUL device", [] { return "NUL"; }, kAllRowsComputed, "", {}},
 #else
         // Written straight into, and still the device afterwards.
@@ -304,68 +332,6 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
         EXPECT_EQ(folderListing(), listing);
         outputCase.check();
     }
-}
-
-// Two results of one run: both appear when the run succeeds, neither when it stops; the
-// temporaries have no names while the run goes on, where the system allows that.
-TEST_F(OutputTarget, SeveralResultsAreCommittedTogetherOrNotAtAll) {
-    const std::string earlier = kEarlier;
-    struct Kind {
-        const char* what;
-        OutputFile::Temporary temporary;
-        bool namesVisible;
-    };
-    const std::vector<Kind> kinds = {
-#ifdef __linux__
-        {"unnamed temporaries", OutputFile::Temporary::unnamedWherePossible, false},
-#endif
-        {"named temporaries", OutputFile::Temporary::named, true},
-    };
-    for (const Kind& kind : kinds) {
-        SCOPED_TRACE(kind.what);
-        for (const bool runSucceeds : {false, true}) {
-            fs::remove_all(folder_);
-            fs::create_directories(folder_);
-            const std::string table = file("table.csv", &earlier);
-            const std::string sheet = file("sheet.html");
-            {
-                OutputFile first(table, kind.temporary);
-                OutputFile second(sheet, kind.temporary);
-                first.write("the table\n");
-                second.write("the sheet\n");
-                first.finish();
-                second.finish();
-                EXPECT_EQ(folderListing().size(), kind.namesVisible ? 3u : 1u);
-                if (runSucceeds) {
-                    first.commit();
-                    second.commit();
-                }
-            }
-            const std::vector<std::string> expected = runSucceeds ? std::vector<std::string>{"sheet.html", "table.csv"}
-                                                                  : std::vector<std::string>{"table.csv"};
-            EXPECT_EQ(folderListing(), expected);
-            EXPECT_EQ(contents(table), runSucceeds ? "the table\n" : kEarlier);
-            if (runSucceeds) {
-                EXPECT_EQ(contents(sheet), "the sheet\n");
-            }
-        }
-    }
-}
-
-// Rows written in many small pieces and in pieces larger than any buffer arrive whole and in order.
-TEST_F(OutputTarget, KeepsEveryByteInOrder) {
-    std::string expected;
-    {
-        OutputFile out(file("out.csv"));
-        for (std::size_t piece = 1; piece <= 600; ++piece) {
-            const std::size_t size = piece % 100 == 0 ? 300'000 : piece % 13;  // beside the buffer, or bigger
-            const std::string bytes(size, static_cast<char>('a' + piece % 26));
-            out.write(bytes);
-            expected += bytes;
-        }
-        out.commit();
-    }
-    EXPECT_EQ(contents(file("out.csv")), expected);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/batch/memory_streams.h"
+#include "tests/batch/worked_example_row.h"
 
 namespace veltrane::batch {
 namespace {
@@ -28,7 +29,7 @@ TEST(TableSheet, PageHeadedByTheFirstColumnThatIsNoQuantity) {
         std::string table;
         std::vector<std::string> headings;
     };
-    const std::string row = "30,5,33,3,2.5,8,1.5,2,100,200";
+    const std::string row = testing::workedExampleRow();
     const Case cases[] = {
         {"name first", "case,H1,H2,Hd,m1,m2,h,m,b,k,L\nDam A," + row + "\nDam B," + row + "\n", {"Dam A", "Dam B"}},
         {"names after the numbers, the first of them",

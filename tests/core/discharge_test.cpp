@@ -19,16 +19,35 @@ using testing::store;
 
 TEST(Discharge, WorkedExampleEveryStepBitExact) {
     const std::map<int, double> expected{
-        {1, 3},    {2, 9},     {3, 11},    {4, 25},     {5, 62.5},  {6, 73.5},
-        {7, 3},    {8, 4.5},   {9, 69},    {11, 90},    {12, 6},    {13, 7},
-        {14, 12.857142857142858},          {16, 81.85714285714286},
-        {18, 6700.591836734695},           {19, 25},    {20, 625},
-        {21, 7325.591836734695},           {22, 7325.591836734695},
-        {23, 85.58967132040347},           {24, 3.732528463260607},
-        {26, 20000}, {27, 900},            {28, 8.732528463260607},
-        {29, 76.25705336165666},           {30, 823.7429466383434},
-        {31, 16474858.932766868},          {32, 163.71428571428572},
-        {33, 100631.77358583601},
+        {1, 3},
+        {2, 9},
+        {3, 11},
+        {4, 25},
+        {5, 62.5},
+        {6, 73.5},
+        {7, 3},
+        {8, 4.5},
+        {9, 69},
+        {11, 90},
+        {12, 6},
+        {13, 7},
+        {14, 12.857142857142858},
+        {16, 81.85714285714286},
+        {18, 6700.591836734695},
+        {19, 25},
+        {20, 625},
+        {21, 7325.591836734695},
+        {22, 7325.591836734695},
+        {23, 85.58967132040347},
+        {24, 3.732528463260607},
+        {26, 20000},
+        {27, 900},
+        {28, 8.732528463260607},
+        {29, 76.25705336165666},
+        {30, 823.7429466383434},
+        {31, 16474858.932766868},
+        {32, 163.71428571428572},
+        {33, testing::kWorkedExampleQuotient},
     };
     Form1Fields f;
     store(f, {});
@@ -41,7 +60,7 @@ TEST(Discharge, WorkedExampleEveryStepBitExact) {
     EXPECT_EQ(f.dL.toDouble(), 12.857142857142858);
     EXPECT_EQ(f.Le.toDouble(), 81.85714285714286);
     EXPECT_EQ(f.a0.toDouble(), 3.732528463260607);
-    EXPECT_EQ(f.Q.tenThousandths, 1'006'317'736);
+    EXPECT_EQ(f.Q.tenThousandths, testing::kWorkedExampleDischargeCount);
     for (const Variant* derived : {&f.Lb, &f.dL, &f.Le, &f.a0}) EXPECT_EQ(derived->type(), Variant::Type::Double);
 }
 
@@ -57,16 +76,18 @@ TEST(Discharge, ExchangedDepthsGiveANegativeDischarge) {
     EXPECT_EQ(f.Q.tenThousandths, -533'372'668);
 }
 
-TEST(Discharge, RepeatingACalculationGivesTheSameFields) {
-    Form1Fields first, second;
-    store(first, {});
-    store(second, {});
-    CalculateDischarge(first);
-    CalculateDischarge(second);
-    CalculateDischarge(second);
+// What an earlier calculation left in the derived fields and in Q does not reach the next one.
+TEST(Discharge, ALeftoverCalculationDoesNotFeedTheNext) {
+    Form1Fields fresh, reused;
+    store(fresh, {});
+    CalculateDischarge(fresh);
+    store(reused, {.H1 = 5, .H2 = 30, .m1 = 0.5});
+    CalculateDischarge(reused);
+    store(reused, {});
+    CalculateDischarge(reused);
     for (auto field : {&Form1Fields::Lb, &Form1Fields::dL, &Form1Fields::Le, &Form1Fields::a0})
-        EXPECT_EQ((first.*field).toDouble(), (second.*field).toDouble());
-    EXPECT_EQ(first.Q, second.Q);
+        EXPECT_EQ((reused.*field).toDouble(), (fresh.*field).toDouble());
+    EXPECT_EQ(reused.Q, fresh.Q);
 }
 
 TEST(Discharge, PermeabilityOf1e10StillFitsTheCurrencyRange) {

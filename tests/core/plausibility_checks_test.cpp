@@ -25,7 +25,6 @@ TEST(PlausibilityChecks, WorkedExampleLeavesTheDrainAboveItsTop) {
     const Form1Fields f = testing::calculated({});
     for (const CheckResult& result : plausibilityChecks(f))
         EXPECT_EQ(result.passed, result.check != Check::ExitInsideDrain) << static_cast<int>(result.check);
-    EXPECT_TRUE(sectionIsDrawable(f));
 }
 
 struct Edge {
@@ -83,33 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
         Edge{"NoCrest", Check::SlopesAndSizes, &Form1Fields::b, 0, true},
         Edge{"NegativeCrest", Check::SlopesAndSizes, &Form1Fields::b, -kTiniest, false}),
     [](const ::testing::TestParamInfo<Edge>& info) { return std::string(info.param.name); });
-
-// Only the checks without which there is no section to draw, and numbers beyond the Double
-// range, keep the drawing off the sheet; a reservoir over the crest is drawn with its warning.
-struct Drawing {
-    const char* name;
-    Variant Form1Fields::*field;
-    double value;
-    bool drawable;
-};
-
-class SectionDrawing : public ::testing::TestWithParam<Drawing> {};
-
-TEST_P(SectionDrawing, DrawnOrNot) {
-    const Drawing& d = GetParam();
-    EXPECT_EQ(sectionIsDrawable(workedExampleWith(d.field, d.value)), d.drawable);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SectionDrawing,
-                         ::testing::Values(Drawing{"ReservoirOverTheCrest", &Form1Fields::H1, 40, true},
-                                           Drawing{"TailwaterOverTheDrain", &Form1Fields::H2, 9, true},
-                                           Drawing{"NoSeepageLength", &Form1Fields::Lb, 0, false},
-                                           Drawing{"VerticalDrainFace", &Form1Fields::m, 0, false},
-                                           Drawing{"FlatDam", &Form1Fields::Hd, 0, false},
-                                           // m·h lies beyond the Double range although m·(h − H2) in Lb did not.
-                                           Drawing{"DrainFootBeyondRange", &Form1Fields::m, 5e307, false},
-                                           Drawing{"LengthBeyondRange", &Form1Fields::L, kInfinity, false}),
-                         [](const ::testing::TestParamInfo<Drawing>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace veltrane::core

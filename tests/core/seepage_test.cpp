@@ -16,8 +16,8 @@ TEST(Seepage, WorkedExampleReadings) {
     const Form1Fields f = calculated({});
     EXPECT_EQ(dischargePerMetre(f), 503.1588679291801);
     EXPECT_EQ(exitHeight(f), 8.732528463260607);
-    // Q = 100631.7736 × 10^-8 m³/s; per metre of dam, Q ÷ L up to rounding.
-    EXPECT_NEAR(dischargePerMetre(f) * f.L.toDouble(), 100631.7736, 1e-3);
+    // Q × 10^-8 m³/s for the whole dam; per metre of dam, Q ÷ L up to rounding.
+    EXPECT_NEAR(dischargePerMetre(f) * f.L.toDouble(), testing::kWorkedExampleQuotient, 1e-6);
 }
 
 // Q's text shifted by eight places is the reading in m³/s; per day it is the exact product
@@ -37,7 +37,8 @@ TEST_P(DischargeConversion, IsTheExactDecimal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, DischargeConversion,
-                         ::testing::Values(Conversion{1'006'317'736, 0.001006317736, 86.9458523904},
+                         ::testing::Values(Conversion{testing::kWorkedExampleDischargeCount, 0.001006317736,
+                                                      86.9458523904},
                                            Conversion{-533'372'668, -0.000533372668, -46.0833985152},
                                            Conversion{1, 1e-12, 8.64e-08}, Conversion{0, 0, 0}));
 

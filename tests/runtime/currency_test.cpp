@@ -7,6 +7,7 @@
 #include "runtime/currency.h"
 #include "runtime/error.h"
 #include "tests/support/raises.h"
+#include "tests/support/worked_example.h"
 
 namespace veltrane::runtime {
 namespace {
@@ -18,16 +19,16 @@ struct Rounding {
 
 TEST(Currency, RoundsScaledValueToNearestTiesToEven) {
     const Rounding table[] = {
-        {100631.77358583601, 1'006'317'736},
+        {testing::kWorkedExampleQuotient, testing::kWorkedExampleDischargeCount},
         {-53337.266752977645, -533'372'668},
-        {0.03125, 312},    // 312.5: the even neighbour is below
-        {0.09375, 938},    // 937.5: the even neighbour is above
+        {0.03125, 312},  // 312.5: the even neighbour is below
+        {0.09375, 938},  // 937.5: the even neighbour is above
         {-0.03125, -312},
         {-0.09375, -938},
         {0.0, 0},
         {-0.0, 0},
-        {0.00001, 0},      // 0.1 of a count
-        {-0.00004, 0},     // −0.4 of a count
+        {0.00001, 0},   // 0.1 of a count
+        {-0.00004, 0},  // −0.4 of a count
         {0.00006, 1},
         // 922337203685477.5 scales to 9223372036854775000, which as a Double is 2^63 − 1024.
         {922337203685477.5, 9'223'372'036'854'774'784},
@@ -47,7 +48,7 @@ TEST(Currency, OutsideTheRangeOverflows) {
 
 TEST(Currency, TextIsTheExactDecimal) {
     const std::pair<std::int64_t, const char*> table[] = {
-        {1'006'317'736, "100631.7736"},
+        {testing::kWorkedExampleDischargeCount, testing::kWorkedExampleDischarge},
         {-533'372'668, "-53337.2668"},
         {5000, "0.5"},
         {-5000, "-0.5"},

@@ -11,6 +11,7 @@
 #include "runtime/error.h"
 #include "runtime/number_text.h"
 #include "tests/support/raises.h"
+#include "tests/support/worked_example.h"
 
 namespace veltrane::runtime {
 namespace {
@@ -45,16 +46,16 @@ TEST(TextToDouble, ReadsAsABoxDoes) {
         {u"-", 0},
         {u"  2.5", 2.5},
         {u"\t\r\n4", 4},
-        {u"\u30003", 3},              // ideographic space
-        {u"1 000", 1000},             // blanks inside a number are skipped
+        {u"\u30003", 3},   // ideographic space
+        {u"1 000", 1000},  // blanks inside a number are skipped
         {u"- 1 . 5 e 3", -1500},
         {u"+7", 7},
         {u"-1.5e3", -1500},
         {u"2.5E-3", 0.0025},
-        {u"1e", 1},                   // an exponent needs digits
+        {u"1e", 1},  // an exponent needs digits
         {u"1e+", 1},
         {u"1ex", 1},
-        {u"1.2.3", 1.2},              // longest prefix that is a number
+        {u"1.2.3", 1.2},  // longest prefix that is a number
         {u"3abc", 3},
         {u"200米", 200},
         {u"12-3", 12},
@@ -63,10 +64,10 @@ TEST(TextToDouble, ReadsAsABoxDoes) {
         {u"007", 7},
         {u"0.1", 0.1},
         {u"\uFF11\uFF12\uFF0E\uFF15", 12.5},  // full-width 12.5
-        {u"\uFF0D\uFF13", -3},               // full-width −3
-        {u"\uFF0B\uFF11\uFF25\uFF13", 1000}, // full-width +1E3
-        {u"\uFF11\uFF45\uFF0D\uFF12", 0.01}, // full-width 1e−2
-        {u"1e-400", 0},                      // too small: zero
+        {u"\uFF0D\uFF13", -3},                // full-width −3
+        {u"\uFF0B\uFF11\uFF25\uFF13", 1000},  // full-width +1E3
+        {u"\uFF11\uFF45\uFF0D\uFF12", 0.01},  // full-width 1e−2
+        {u"1e-400", 0},                       // too small: zero
         {u"4.9406564584124654e-324", 4.9406564584124654e-324},
         {u"1.7976931348623157e308", 1.7976931348623157e308},
         {u"123456789012345678901234567890", 1.2345678901234568e29},
@@ -109,9 +110,13 @@ TEST(ScanNumber, TellsWhereTheNumberEnds) {
         {"", false, false, 0, 0},
         {"-", false, false, 0, 0},
         {"\xEF\xBC\x91\xEF\xBC\x92", true, true, 6, 12},  // full-width 12 in UTF-8
-        {"\xE3\x80\x80" "3\xE3\x80\x80", true, true, 4, 3}, // ideographic spaces around 3
-        {"3\xE7\xB1\xB3", true, false, 1, 3},                 // 3米
-        {"\xFF" "3", false, false, 0, 0},                    // malformed UTF-8 ends it
+        {"\xE3\x80\x80"
+         "3\xE3\x80\x80",
+         true, true, 4, 3},                    // ideographic spaces around 3
+        {"3\xE7\xB1\xB3", true, false, 1, 3},  // 3米
+        {"\xFF"
+         "3",
+         false, false, 0, 0},  // malformed UTF-8 ends it
     };
     for (const auto& row : table) {
         const ScannedNumber scanned = scanNumber(std::string_view(row.utf8));
@@ -130,7 +135,7 @@ TEST(DoubleToText, ShortestPlainOrExponent) {
         {0.1, "0.1"},
         {0.0, "0"},
         {-0.0, "0"},
-        {100631.77358583601, "100631.77358583601"},
+        {testing::kWorkedExampleQuotient, "100631.77358583601"},
         {16474858.932766868, "16474858.932766868"},
         {1e-5, "0.00001"},
         {9.999999999999999e-6, "9.999999999999999E-06"},

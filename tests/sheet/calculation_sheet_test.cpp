@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,16 @@ namespace {
 
 using veltrane::testing::calculated;
 using veltrane::testing::DamInputs;
+using veltrane::testing::kWorkedExampleDischarge;
+using veltrane::testing::kWorkedExampleInputs;
+
+// The worked example's texts as a table row holds them, one of them typed otherwise.
+std::array<std::string_view, 10> workedExampleTyped(std::size_t quantity, std::string_view text) {
+    std::array<std::string_view, 10> typed;
+    for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = kWorkedExampleInputs[i].text;
+    typed[quantity] = text;
+    return typed;
+}
 
 std::size_t occurrences(const std::string& text, std::string_view what) {
     std::size_t count = 0;
@@ -47,6 +58,7 @@ std::string sheetOf(const std::function<void(CalculationSheet&)>& cases, std::si
 
 TEST(CalculationSheet, WorkedExampleNumbersStandInTheirRows) {
     const std::string sheet = sheetOf([](CalculationSheet& s) { s.computedCase("Dam A, west", calculated({})); }, 1);
+    const std::string discharge = std::string(">") + kWorkedExampleDischarge + "<";
     const struct {
         std::string_view row;
         std::string_view value;
@@ -55,7 +67,7 @@ TEST(CalculationSheet, WorkedExampleNumbersStandInTheirRows) {
         {"<td>上游楔形体等效长度</td>", ">12.857142857142858<"},
         {"<td>逸出点高度</td>", ">8.732528463260607<"},
         {"<td>单宽渗流量</td>", ">503.1588679291801<"},
-        {"<td>渗流量</td><td class=\"symbol\"><i>Q</i></td><td class=\"formula\">(", ">100631.7736<"},
+        {"<td>渗流量</td><td class=\"symbol\"><i>Q</i></td><td class=\"formula\">(", discharge},
         {"Q</i> × 10<sup>\xE2\x88\x92"
          "8</sup></td>",
          ">0.001006317736<"},
@@ -81,7 +93,7 @@ TEST(CalculationSheet, OnePageEachWithItsHeading) {
         [](CalculationSheet& s) {
             s.computedCase("Dam <A> & \"B\"", calculated({}));
             s.computedCase("", calculated({.H1 = 5, .H2 = 30}));
-            s.failedCase("Dam C", {"30", "5", "33", "-0.5", "2.5", "8", "1.5", "2", "100", "200"}, "11 除数为零");
+            s.failedCase("Dam C", workedExampleTyped(3, "-0.5"), "11 除数为零");
         },
         3);
     EXPECT_EQ(occurrences(sheet, "<section class=\"page\">"), 3u);
@@ -96,11 +108,8 @@ TEST(CalculationSheet, OnePageEachWithItsHeading) {
 }
 
 TEST(CalculationSheet, FailedCaseShowsWhatWasTypedAndTheError) {
-    const std::string sheet = sheetOf(
-        [](CalculationSheet& s) {
-            s.failedCase("Dam E", {"30", "5", "33", "3", "2.5", "8", "1.5", "2 m", "100", "200"}, "b 列不是数字");
-        },
-        1);
+    const std::string sheet =
+        sheetOf([](CalculationSheet& s) { s.failedCase("Dam E", workedExampleTyped(7, "2 m"), "b 列不是数字"); }, 1);
     EXPECT_NE(rowStartingWith(sheet, ">坝顶宽度<").find(">2 m<"), std::string::npos);
     EXPECT_NE(sheet.find("b 列不是数字"), std::string::npos);
     EXPECT_NE(sheet.find("计算出错"), std::string::npos);
@@ -115,9 +124,13 @@ TEST(CalculationSheet, UndrawableCaseSaysWhy) {
         DamInputs in;
         std::string_view reason;
     };
-    for (const Case& c : {Case{"negative seepage length", {.m1 = 0.1, .m2 = 0.1, .m = 10}, "渗径不为正"},
-                          Case{"vertical drain face", {.m = 0}, "坡度、渗透系数或坝长不为正"},
-                          Case{"tailwater below the foundation", {.H2 = -1}, "水深为负或高度不为正"}}) {
+    for (const Case& c :
+         {Case{"negative seepage length", {.m1 = 0.1, .m2 = 0.1, .m = 10}, "渗径不为正"},
+          Case{"vertical drain face", {.m = 0}, "坡度、渗透系数或坝长不为正"},
+          Case{"tailwater below the foundation", {.H2 = -1}, "水深为负或高度不为正"},
+          Case{"subnormal section",
+               {.H1 = 1e-323, .H2 = 0, .Hd = 1.5e-323, .m1 = 1, .m2 = 1, .h = 5e-324, .m = 1, .b = 0, .k = 1, .L = 1},
+               "断面的尺寸超出了数值范围"}}) {
         const std::string sheet = sheetOf([&](CalculationSheet& s) { s.computedCase(c.name, calculated(c.in)); }, 1);
         EXPECT_EQ(sheet.find("<svg"), std::string::npos) << c.name;
         const std::size_t note = sheet.find("断面无法按比例绘出");

@@ -1,9 +1,12 @@
-// Whatever a table's cells hold reaches the sheet as text a browser and an XML parser accept.
+// Whatever a table's cells hold reaches the sheet as text a browser and an XML parser accept,
+// and symbols and formulas are typeset as an engineer writes them.
 #include "sheet/html_text.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "sheet/svg_canvas.h"
 
 namespace veltrane::sheet {
 namespace {
@@ -69,11 +72,7 @@ TEST_P(MathTypesetting, Writes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MathTypesetting,
-    ::testing::Values(Typesetting{"DigitIndex", appendSymbol, "H1", "<i>H</i><sub>1</sub>"},
-                      Typesetting{"LetterIndex", appendSymbol, "Hd", "<i>H</i><sub>d</sub>"},
-                      Typesetting{"OneLetter", appendSymbol, "k", "<i>k</i>"},
-                      Typesetting{"TwoLetterName", appendSymbol, "dL", "<i>d</i><i>L</i>"},
-                      Typesetting{"Formula", appendFormula, "m1·H1 ÷ (1 + 2·m1)",
+    ::testing::Values(Typesetting{"Formula", appendFormula, "m1·H1 ÷ (1 + 2·m1)",
                                   "<i>m</i><sub>1</sub>·<i>H</i><sub>1</sub> ÷ (1 + 2·<i>m</i><sub>1</sub>)"},
                       Typesetting{"PowerInFormula", appendFormula, "Q × 10^-8 × 86400",
                                   "<i>Q</i> × 10<sup>\xE2\x88\x92"
@@ -85,6 +84,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   "8</sup> m<sup>3</sup>/s"},
                       Typesetting{"RatioHasNoUnit", appendUnit, "", ""}),
     [](const ::testing::TestParamInfo<Typesetting>& info) { return std::string(info.param.name); });
+
+// A symbol is set by one rule in the tables and in the drawing: the same name in italics, the
+// same lowered index.
+struct SymbolSetting {
+    std::string_view symbol;
+    std::string_view html;
+    std::string_view svg;
+};
+
+TEST(Symbols, SetAlikeInTablesAndDrawing) {
+    const SymbolSetting table[] = {
+        {"H1", "<i>H</i><sub>1</sub>",
+         "<tspan class=\"symbol\">H</tspan><tspan class=\"index\" dy=\"0.6\">1</tspan><tspan dy=\"-0.6\"> = "
+         "9</tspan>"},
+        {"Hd", "<i>H</i><sub>d</sub>",
+         "<tspan class=\"symbol\">H</tspan><tspan class=\"index\" dy=\"0.6\">d</tspan><tspan dy=\"-0.6\"> = "
+         "9</tspan>"},
+        {"k", "<i>k</i>", "<tspan class=\"symbol\">k</tspan><tspan> = 9</tspan>"},
+        {"dL", "<i>d</i><i>L</i>", "<tspan class=\"symbol\">dL</tspan><tspan> = 9</tspan>"},
+    };
+    for (const SymbolSetting& row : table) {
+        std::string html;
+        appendSymbol(html, row.symbol);
+        EXPECT_EQ(html, row.html);
+        EXPECT_EQ(SvgCanvas::label(row.symbol, " = 9"), row.svg);
+    }
+    EXPECT_EQ(SvgCanvas::label("a0", ""),
+              "<tspan class=\"symbol\">a</tspan><tspan class=\"index\" dy=\"0.6\">0</tspan>");
+}
 
 }  // namespace
 }  // namespace veltrane::sheet

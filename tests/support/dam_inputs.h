@@ -4,11 +4,17 @@
 
 #include "core/discharge.h"
 #include "runtime/variant.h"
+#include "tests/support/worked_example.h"
 
 namespace veltrane::testing {
 
+constexpr double workedExample(std::size_t quantity) { return kWorkedExampleInputs[quantity].value; }
+
+// In core::kInputQuantities order.
 struct DamInputs {
-    double H1 = 30, H2 = 5, Hd = 33, m1 = 3, m2 = 2.5, h = 8, m = 1.5, b = 2, k = 100, L = 200;
+    double H1 = workedExample(0), H2 = workedExample(1), Hd = workedExample(2), m1 = workedExample(3),
+           m2 = workedExample(4), h = workedExample(5), m = workedExample(6), b = workedExample(7),
+           k = workedExample(8), L = workedExample(9);
 };
 
 inline void store(core::Form1Fields& f, const DamInputs& in) {

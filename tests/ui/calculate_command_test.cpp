@@ -5,6 +5,7 @@
 
 #include "runtime/error.h"
 #include "tests/support/scripted_window.h"
+#include "tests/support/worked_example.h"
 #include "ui/calculate_command.h"
 
 namespace veltrane::ui {
@@ -12,8 +13,18 @@ namespace {
 
 using runtime::RuntimeError;
 using testing::ScriptedWindow;
+using veltrane::testing::kWorkedExampleDischarge;
+using veltrane::testing::workedExampleTexts;
 
-const std::vector<std::u16string> kWorkedExample{u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100", u"200"};
+const std::u16string kDischargeShown(kWorkedExampleDischarge,
+                                     kWorkedExampleDischarge + sizeof kWorkedExampleDischarge - 1);
+
+// The worked example with one of its ten texts typed otherwise.
+std::vector<std::u16string> workedExampleWith(std::size_t quantity, std::u16string text) {
+    std::vector<std::u16string> texts = workedExampleTexts();
+    texts[quantity] = std::move(text);
+    return texts;
+}
 
 class CalculateCommand : public ::testing::Test {
 protected:
@@ -33,10 +44,11 @@ protected:
         return texts;
     }
 
-    // What Text1 .. Text9 show after the click; Text11, which a click never writes, is checked apart.
-    void expectText1To9(const std::array<std::u16string, 9>& expected) {
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_EQ(window.text(static_cast<Box>(i)), expected[i]) << "Text" << i + 1;
+    // What Text1 .. Text9 show after the click, the first nine of expected; Text11, which a
+    // click never writes, is checked apart.
+    void expectText1To9(const std::vector<std::u16string>& expected) {
+        ASSERT_GE(expected.size(), 9u);
+        for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(window.text(static_cast<Box>(i)), expected[i]) << "Text" << i + 1;
     }
 
     ScriptedWindow window;
@@ -44,10 +56,10 @@ protected:
 };
 
 TEST_F(CalculateCommand, WorkedExampleShowsQAndRewritesTheInputs) {
-    window.type({u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100", u"200米"});
+    window.type(workedExampleWith(9, u"200米"));
     ASSERT_EQ(click(), 0);
-    EXPECT_EQ(window.text(Box::Text10), u"100631.7736");
-    expectText1To9({u"30", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"100"});
+    EXPECT_EQ(window.text(Box::Text10), kDischargeShown);
+    expectText1To9(workedExampleTexts());
     EXPECT_EQ(window.text(Box::Text11), u"200米");  // kept as typed, read as 200
     EXPECT_EQ(fields.L.toDouble(), 200);
 }
@@ -59,14 +71,16 @@ TEST_F(CalculateCommand, InputsAreRewrittenAsTheNumbersRead) {
 }
 
 TEST_F(CalculateCommand, ReadsThenComputesThenWritesQFirst) {
-    window.type(kWorkedExample);
+    window.type(workedExampleTexts());
     ASSERT_EQ(click(), 0);
     std::vector<std::string> expected;
-    for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text11"}) {
+    for (const char* box :
+         {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text11"}) {
         expected.push_back(std::string("get ") + box);
         expected.push_back(std::string("read ") + box);
     }
-    for (const char* box : {"Text10", "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9"}) {
+    for (const char* box :
+         {"Text10", "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9"}) {
         expected.push_back(std::string("get ") + box);
         expected.push_back(std::string("write ") + box);
     }
@@ -74,7 +88,7 @@ TEST_F(CalculateCommand, ReadsThenComputesThenWritesQFirst) {
 }
 
 TEST_F(CalculateCommand, FailingReadStopsBeforeAnyWrite) {
-    window.type(kWorkedExample);
+    window.type(workedExampleTexts());
     fields.m1 = runtime::Variant::fromDouble(-9);  // left by an earlier click
     window.failReadOf(Box::Text4);
     const auto before = snapshot();
@@ -86,7 +100,7 @@ TEST_F(CalculateCommand, FailingReadStopsBeforeAnyWrite) {
 }
 
 TEST_F(CalculateCommand, FailingFormulaStepLeavesEveryBoxAsItWas) {
-    window.type({u"30", u"5", u"33", u"-0.5", u"2.5", u"8", u"1.5", u"2", u"100", u"200"});
+    window.type(workedExampleWith(3, u"-0.5"));
     const auto before = snapshot();
     EXPECT_EQ(click(), runtime::kDivisionByZero);
     EXPECT_EQ(snapshot(), before);
@@ -98,18 +112,18 @@ TEST_F(CalculateCommand, FailingWriteOfText5KeepsTheBoxesAfterIt) {
     window.text(Box::Text10) = u"old";
     window.failWriteOf(Box::Text5);
     EXPECT_EQ(click(), runtime::kAutomation);
-    EXPECT_EQ(window.text(Box::Text10), u"100631.7736");
+    EXPECT_EQ(window.text(Box::Text10), kDischargeShown);
     expectText1To9({u"30", u"5", u"33", u"3", u"2.50", u"8.0", u"1.50", u"2.0", u"100.0"});
     EXPECT_EQ(window.log.back(), "write Text5");
 }
 
 TEST_F(CalculateCommand, FailingWriteOfQLeavesTheInputsAsTyped) {
-    window.type(kWorkedExample);
+    window.type(workedExampleTexts());
     window.text(Box::Text1) = u"30.00";
     window.failWriteOf(Box::Text10);
     EXPECT_EQ(click(), runtime::kAutomation);
     EXPECT_EQ(window.text(Box::Text1), u"30.00");
-    EXPECT_EQ(fields.Q.tenThousandths, 1'006'317'736);  // computed, just not shown
+    EXPECT_EQ(fields.Q.tenThousandths, veltrane::testing::kWorkedExampleDischargeCount);  // computed, just not shown
 }
 
 TEST_F(CalculateCommand, SecondClickReadsWhatTheFirstWrote) {

@@ -1,7 +1,7 @@
 // The window's description against the layout rules it must keep.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -54,17 +54,18 @@ TEST(WindowDescription, CaptionsAndTitle) {
     EXPECT_EQ(labelOf(Box::Text8).caption, "坝顶宽度b");
 }
 
-TEST(WindowDescription, BoxesAreTheControlsOfTheirNames) {
-    const std::array<std::string_view, kBoxCount> names{"Text1", "Text2", "Text3", "Text4",  "Text5", "Text6",
-                                                        "Text7", "Text8", "Text9", "Text10", "Text11"};
-    for (std::size_t i = 0; i < kBoxCount; ++i) {
-        const Box box = static_cast<Box>(i);
-        EXPECT_EQ(boxName(box), names[i]);
-        EXPECT_EQ(&controlOf(box), findControl(names[i]));
-        EXPECT_EQ(boxOf(controlOf(box)), box) << names[i];
+// Every text box of the description is a Box and back, and nothing else is one.
+TEST(WindowDescription, BoxesAreTheTextBoxesOfTheDescription) {
+    std::set<Box> found;
+    for (const ControlDescription& control : form1Description()) {
+        const std::optional<Box> box = boxOf(control);
+        ASSERT_EQ(box.has_value(), control.kind == ControlKind::TextBox) << control.name;
+        if (!box) continue;
+        found.insert(*box);
+        EXPECT_EQ(&controlOf(*box), &control) << control.name;
+        EXPECT_EQ(boxName(*box), control.name);
     }
-    EXPECT_EQ(boxOf(*findControl("Label1")), std::nullopt);
-    EXPECT_EQ(boxOf(*findControl("Command1")), std::nullopt);
+    EXPECT_EQ(found.size(), kBoxCount);
 }
 
 // Each quantity is typed into the box whose label shows its symbol: at the caption's end

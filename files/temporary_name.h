@@ -8,24 +8,26 @@
 
 #include <filesystem>
 
-namespace veltrane::batch {
+namespace veltrane::files {
 
 class TemporaryName {
 public:
-    // For a file just created. When even this fails (too many at once, no memory), the file
-    // is removed before the error goes on.
+    // For a file just created. When it cannot be registered (too many at once) the file is
+    // removed at once and registered() is false; when memory runs out, before bad_alloc goes on.
     explicit TemporaryName(std::filesystem::path file);
     ~TemporaryName();
     TemporaryName(const TemporaryName&) = delete;
     TemporaryName& operator=(const TemporaryName&) = delete;
 
+    bool registered() const { return slot_ != kNoSlot; }
     const std::filesystem::path& path() const { return path_; }
     // The file was renamed into place: neither removed now nor when the program is stopped.
     void keep();
 
 private:
+    static constexpr int kNoSlot = -1;
     std::filesystem::path path_;
-    int slot_ = -1;  // -1 once kept
+    int slot_ = kNoSlot;  // also once kept
 };
 
-}  // namespace veltrane::batch
+}  // namespace veltrane::files

@@ -4,11 +4,11 @@
 // no byte below 0x40 inside a Chinese character, so delimiters, quotes and line ends read
 // the same in either, and the table's own text passes through untouched.
 
-#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
-namespace veltrane::batch {
+namespace veltrane::files {
 
 enum class TextEncoding { Utf8, Gbk };
 
@@ -26,21 +26,10 @@ inline bool isGbkText(std::string_view text) { return gbkLength(text) == text.si
 // reads further into them, so that the reader names the line where the other one begins.
 TextEncoding guessEncoding(std::string_view firstBytes);
 
-// The program's own texts (UTF-8) in the table's encoding, each converted once. Every text
-// the program writes is within GBK; one that is not raises RunError rather than come out wrong.
-class TextEncoder {
-public:
-    explicit TextEncoder(TextEncoding encoding) : encoding_(encoding) {}
-    std::string_view operator()(std::string_view utf8);
-
-private:
-    TextEncoding encoding_;
-    std::map<std::string, std::string, std::less<>> converted_;
-};
-
-// The conversion itself, by the platform's own tables for code page 936.
-std::string gbkFromUtf8(std::string_view utf8);
+// The conversion itself, by the platform's own tables for code page 936 (gbk_posix.cpp,
+// gbk_windows.cpp); none when the text has a character GBK does not have.
+std::optional<std::string> gbkFromUtf8(std::string_view utf8);
 // And back, for well-formed GBK; text that cannot be converted comes back as it was.
 std::string utf8FromGbk(std::string_view gbk);
 
-}  // namespace veltrane::batch
+}  // namespace veltrane::files

@@ -1,13 +1,11 @@
-#include "batch/text_encoding.h"
+#include "files/text_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "batch/run_error.h"
-
-namespace veltrane::batch {
+namespace veltrane::files {
 namespace {
 
 using namespace std::string_literals;
@@ -75,15 +73,14 @@ TEST(TextEncoding, WritesTheProgramsTextsInGbk) {
     };
     for (const auto& [utf8, gbk] : cases) {
         EXPECT_EQ(gbkFromUtf8(utf8), gbk) << utf8;
-        TextEncoder encoder(TextEncoding::Gbk);
-        EXPECT_EQ(encoder(utf8), gbk) << utf8;
-        EXPECT_EQ(encoder(utf8), gbk) << utf8 << ", the second time";
-        EXPECT_EQ(TextEncoder(TextEncoding::Utf8)(utf8), utf8);
+        EXPECT_EQ(utf8FromGbk(gbk), utf8) << utf8;
     }
     // Outside GBK: refused, not written as a question mark.
     for (const char* utf8 : {"\xF0\x9F\x98\x80", "\xE5\x9D", "\xC3\xBF"})
-        EXPECT_THROW(gbkFromUtf8(utf8), RunError) << utf8;
+        EXPECT_EQ(gbkFromUtf8(utf8), std::nullopt) << utf8;
+    // Malformed GBK comes back as it was.
+    EXPECT_EQ(utf8FromGbk("\xB0,"), "\xB0,");
 }
 
 }  // namespace
-}  // namespace veltrane::batch
+}  // namespace veltrane::files

@@ -6,7 +6,9 @@
 //
 // What the engineer pointed at stays what it was: a symbolic link stays a link and the result
 // goes to the file it leads to; an existing file keeps its permissions (and its owner, where
-// the user may give it); a new one gets the usual permissions under the umask. A device or a
+// the user may give it); a new one gets the usual permissions under the umask. A read-only
+// file is refused, as a shell's redirection would refuse it. The result is a new file put in
+// the target's place: other hard links to the target keep its earlier contents. A device or a
 // pipe (/dev/stdout, a FIFO, NUL) is written straight into, never replaced: there the bytes
 // flow as they are written and cannot be taken back.
 //
@@ -14,14 +16,13 @@
 // succeeded: finish() every one of them, then commit() each. finish() does everything that can
 // fail short of touching the target, so a disk that fills up leaves every target as it was.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "batch/byte_stream.h"
+#include "files/byte_stream.h"
 
-namespace veltrane::batch {
+namespace veltrane::files {
 
 class OutputFile : public ByteSink {
 public:
@@ -33,33 +34,29 @@ public:
         named,  // always a named temporary file, as on such file systems
     };
 
-    // nameUtf8 as the engineer wrote it. RunError when it cannot be written: a folder, a
-    // missing folder, a folder where the user may not create files.
-    explicit OutputFile(const std::string& nameUtf8, Temporary temporary = Temporary::unnamedWherePossible);
+    // nameUtf8 as the engineer wrote it. Fails when it cannot be written: a folder, a missing
+    // folder, a folder where the user may not create files, a read-only file.
+    static Result<OutputFile> open(const std::string& nameUtf8, Temporary temporary = Temporary::unnamedWherePossible);
     ~OutputFile() override;  // without commit(): the target as it was, no temporary left
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
+    OutputFile(OutputFile&&) noexcept;
+    OutputFile& operator=(OutputFile&&) = delete;
 
-    void write(std::string_view bytes) override;
-    // Every byte on the disk; RunError when that fails.
-    void finish();
+    Status write(std::string_view bytes) override;
+    // Every byte on the disk.
+    Status finish();
     // finish() when not yet done, then the result in place of the target.
-    void commit();
+    Status commit();
 
     // Each platform keeps its own handles here.
     struct Native;
 
 private:
-    void flushBuffer();
+    explicit OutputFile(std::unique_ptr<Native> native);
+    Status flushBuffer();
 
-    std::string name_;  // for messages: "输出文件 <name>"
     std::string buffer_;
     std::unique_ptr<Native> native_;
     bool finished_ = false;
 };
 
-// True when nameUtf8 is another name of this program's own standard output (/dev/stdout, or
-// the file the shell sent it to), which is then written as standard output.
-bool namesStandardOutput(const std::string& nameUtf8);
-
-}  // namespace veltrane::batch
+}  // namespace veltrane::files

@@ -1,0 +1,26 @@
+#pragma once
+// The file room as the batch uses it: its streams, and its failures said in the program's
+// words, raised as RunError.
+
+#include <string>
+
+#include "files/byte_stream.h"
+#include "files/text_encoding.h"
+
+namespace veltrane::batch {
+
+using files::ByteSink;
+using files::ByteSource;
+using files::TextEncoding;
+
+std::string messageFor(const files::FileError& error);
+
+// Nothing when the file room succeeded; RunError with its message otherwise.
+void raiseOnFailure(const files::Status& status);
+template <class T>
+T valueOrRaise(files::Result<T>&& result) {
+    if (!result.ok()) raiseOnFailure(result.error());
+    return std::move(result.value());
+}
+
+}  // namespace veltrane::batch
