@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -10,9 +11,9 @@
 
 #include "batch/csv_reader.h"
 #include "batch/quantity_columns.h"
+#include "batch/result_table.h"
 #include "batch/row_calculation.h"
 #include "batch/run_error.h"
-#include "batch/text_encoder.h"
 
 namespace veltrane::batch {
 namespace {
@@ -27,42 +28,40 @@ constexpr std::size_t kBatchesInFlight = 4;
 // row, not that many times each batch in flight.
 constexpr std::size_t kTextInFlight = 2 * kBatchesInFlight * kTextPerBatch;
 constexpr std::size_t kRoomKept = 8 * kTextPerBatch;
-// The columns added to one row: four shortest doubles, the currency text, the error and
-// their delimiters come to well under this.
-constexpr std::size_t kDerivedBytesPerRow = 256;
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Table {
-    char delimiter;
     QuantityColumns columns;
-    std::string_view lineEnd;  // the header's, for every line written
-    TextEncoding encoding;     // the input's, for every line written
+    std::span<RowWriter* const> writers;
 };
 
 struct PendingRow {
     std::size_t textBegin = 0;  // within Batch::text
     std::size_t textLength = 0;
     std::array<FieldSpan, kQuantityCount> quantities{};  // within the row's text
+    FieldSpan label;                                     // when the table has a label column
 };
 
-// Rows as read, and their lines as written. Reused from batch to batch, so after the first
-// few batches no row allocates anything.
+// Rows as read, and what each writer made of them. Reused from batch to batch, so after the
+// first few batches no row allocates anything.
 struct Batch {
     std::string text;
     std::vector<PendingRow> rows;
-    std::string output;
+    std::vector<std::string> rendered;  // one for each writer
     std::uint64_t failedRows = 0;
     std::uint64_t bytesRead = 0;
 };
 
 // What a thread computing rows reuses from row to row: room for the unescaped text of each
-// quantity field, and the reasons for failure in the table's encoding.
+// field it reads, the row's case, and a renderer of each writer.
 struct RowScratch {
-    explicit RowScratch(TextEncoding encoding) : encoder(encoding) {}
+    explicit RowScratch(const Table& table) {
+        for (const RowWriter* writer : table.writers) renderers.push_back(writer->renderer());
+    }
     std::array<std::string, kQuantityCount> fields;
+    std::string label;
     std::string reason;
-    TextEncoder encoder;
+    core::ComputedCase computed{};
+    std::vector<std::unique_ptr<RowRenderer>> renderers;
 };
 
 bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& batch) {
@@ -76,6 +75,7 @@ bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& bat
         row.textBegin = batch.text.size();
         row.textLength = record.text.size();
         for (std::size_t i = 0; i < kQuantityCount; ++i) row.quantities[i] = record.fields[table.columns.column[i]];
+        if (table.columns.label != kNoColumn) row.label = record.fields[table.columns.label];
         batch.text += record.text;
     }
     batch.bytesRead = reader.bytesConsumed();
@@ -83,26 +83,25 @@ bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& bat
 }
 
 void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
-    batch.output.clear();
-    // All the room at once: growing by doubling would take twice the room of a very long row.
-    batch.output.reserve(batch.text.size() + batch.rows.size() * kDerivedBytesPerRow);
+    batch.rendered.resize(table.writers.size());
+    for (std::size_t w = 0; w < table.writers.size(); ++w) {
+        batch.rendered[w].clear();
+        scratch.renderers[w]->reserve(batch.rendered[w], batch.text.size(), batch.rows.size());
+    }
     batch.failedRows = 0;
-    for (const PendingRow& row : batch.rows) {
-        const std::string_view text(batch.text.data() + row.textBegin, row.textLength);
-        QuantityTexts quantities;
+    for (const PendingRow& pending : batch.rows) {
+        ComputedRow row;
+        row.text = std::string_view(batch.text.data() + pending.textBegin, pending.textLength);
         for (std::size_t i = 0; i < kQuantityCount; ++i)
-            quantities[i] = fieldValue(text, row.quantities[i], scratch.fields[i]);
-        batch.output += text;
-        const std::size_t derivedBegin = batch.output.size();
-        if (!appendDerivedColumns(quantities, table.delimiter, batch.output)) {
-            ++batch.failedRows;
-            // The reason follows the five empty values and is written as the table's own text is.
-            const std::size_t reasonBegin = derivedBegin + kDerivedColumnNames.size();
-            scratch.reason.assign(batch.output, reasonBegin);
-            batch.output.resize(reasonBegin);
-            batch.output += scratch.encoder(scratch.reason);
-        }
-        batch.output += table.lineEnd;
+            row.quantities[i] = fieldValue(row.text, pending.quantities[i], scratch.fields[i]);
+        if (table.columns.label != kNoColumn) row.label = fieldValue(row.text, pending.label, scratch.label);
+        row.computed = calculateRow(row.quantities, scratch.computed, scratch.reason);
+        if (row.computed)
+            row.result = &scratch.computed;
+        else
+            row.reason = scratch.reason;
+        if (!row.computed) ++batch.failedRows;
+        for (std::size_t w = 0; w < table.writers.size(); ++w) scratch.renderers[w]->render(row, batch.rendered[w]);
     }
 }
 
@@ -112,8 +111,12 @@ class ComputeThreads {
 public:
     ComputeThreads(unsigned count, const Table& table, std::vector<Batch>& slots)
         : table_(table), slots_(slots), done_(slots.size(), false) {
+        // Each thread's scratch is made here, where running out of memory is the caller's to report.
+        scratches_.reserve(count);
+        for (unsigned i = 0; i < count; ++i) scratches_.emplace_back(table);
+        threads_.reserve(count);
         try {
-            for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+            for (RowScratch& scratch : scratches_) threads_.emplace_back([this, &scratch] { work(scratch); });
         } catch (...) {
             stop();  // no memory or no thread left for the next one: end those already started
             throw;
@@ -147,8 +150,7 @@ private:
         for (std::thread& thread : threads_) thread.join();
     }
 
-    void work() {
-        RowScratch scratch(table_.encoding);
+    void work(RowScratch& scratch) {
         std::unique_lock lock(mutex_);
         for (;;) {
             changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -177,38 +179,39 @@ private:
     std::vector<bool> done_;
     std::exception_ptr failure_;
     bool stopping_ = false;
+    std::vector<RowScratch> scratches_;
     std::vector<std::thread> threads_;
 };
 
 }  // namespace
 
-RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& options, ProgressListener* progress) {
+RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, const RunOptions& options,
+                    ProgressListener* progress) {
     CsvReader reader(source, options.delimiter, options.encoding);
     Record record;
     if (!reader.next(record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
-    const Table table{options.delimiter, findQuantityColumns(record), record.lineEnd.empty() ? "\n" : record.lineEnd,
-                      reader.encoding()};
-
-    std::string header;
-    if (reader.hadByteOrderMark()) header += kByteOrderMark;  // spreadsheets read UTF-8 by it
-    header += record.text;
-    for (std::string_view name : kDerivedColumnNames) (header += options.delimiter) += name;
-    header += table.lineEnd;
-    raiseOnFailure(sink.write(header));
+    const Table table{findQuantityColumns(record), writers};
+    const TableHeader header{
+        record.text,
+        reader.hadByteOrderMark(),
+        {options.delimiter, record.lineEnd.empty() ? "\n" : record.lineEnd, reader.encoding()},
+    };
+    for (RowWriter* writer : writers) writer->begin(header);
 
     RunSummary summary;
     const auto deliver = [&](Batch& batch) {
-        raiseOnFailure(sink.write(batch.output));
+        for (std::size_t w = 0; w < writers.size(); ++w) writers[w]->write(batch.rendered[w]);
         summary.rows += batch.rows.size();
         summary.failedRows += batch.failedRows;
         if (progress != nullptr) progress->advanced(summary.rows, batch.bytesRead);
         if (batch.text.capacity() > kRoomKept) std::string().swap(batch.text);
-        if (batch.output.capacity() > kRoomKept) std::string().swap(batch.output);
+        for (std::string& rendered : batch.rendered)
+            if (rendered.capacity() > kRoomKept) std::string().swap(rendered);
     };
 
     if (options.computeThreads <= 1) {
         Batch batch;
-        RowScratch scratch(table.encoding);
+        RowScratch scratch(table);
         while (readBatch(reader, record, table, batch)) {
             computeBatch(table, batch, scratch);
             deliver(batch);
@@ -241,6 +244,12 @@ RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& option
     }
     while (delivered < submitted) deliverOldest();
     return summary;
+}
+
+RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& options, ProgressListener* progress) {
+    ResultTable table(sink);
+    RowWriter* const writers[] = {&table};
+    return runBatch(source, writers, options, progress);
 }
 
 }  // namespace veltrane::batch

@@ -1,11 +1,13 @@
 #pragma once
-// A whole table, from its source to its sink: the header with the derived columns added,
-// then every row in input order, computed in batches so that memory stays constant.
+// A whole table, from its source to its writers: every row read once and computed once, in
+// batches so that memory stays constant, and handed to each writer in input order.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "batch/file_messages.h"
+#include "batch/row_writer.h"
 
 namespace veltrane::batch {
 
@@ -31,8 +33,13 @@ public:
 };
 
 // Raises RunError for an empty input, a header without the ten quantities, a record whose
-// field count differs from the header's, malformed text, or text in neither UTF-8 nor GBK; whatever was written before
-// stays written, so a caller that must write all or nothing writes to a temporary file.
+// field count differs from the header's, malformed text, or text in neither UTF-8 nor GBK,
+// and passes on what a writer raises; whatever was written before stays written, so a caller
+// that must write all or nothing writes to a temporary file.
+RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, const RunOptions& options,
+                    ProgressListener* progress = nullptr);
+
+// The result table alone (batch/result_table.h), into sink.
 RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& options,
                     ProgressListener* progress = nullptr);
 

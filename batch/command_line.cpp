@@ -3,7 +3,10 @@
 #include <charconv>
 
 #include "batch/csv_reader.h"
+#include "batch/quantity_columns.h"
 #include "batch/run_error.h"
+#include "batch/sheet_writer.h"
+#include "core/derived_quantities.h"
 #include "core/quantities.h"
 
 namespace veltrane::batch {
@@ -33,6 +36,30 @@ std::string quantityList() {
         list += '\n';
     }
     return list;
+}
+
+// One line for each column the program adds: its name, the quantity's name and unit, what
+// else an engineer must know of it, and its formula below.
+std::string derivedColumnList() {
+    std::string list;
+    for (std::size_t index : kValueColumns) {
+        const core::DerivedQuantity& quantity = core::kDerivedQuantities[index];
+        list += "    " + std::string(quantity.symbol);
+        list.append(4 - quantity.symbol.size(), ' ');
+        list += quantity.name;
+        if (!quantity.unit.empty()) list += "（" + std::string(quantity.unit) + "）";
+        if (!quantity.note.empty()) list += "：" + std::string(quantity.note);
+        list += "\n        = " + std::string(quantity.formula) + "\n";
+    }
+    return list;
+}
+
+// "Lb、dL、Le、a0、Q": the columns a failed row leaves empty.
+std::string valueColumnNames() {
+    std::string names;
+    for (std::size_t index : kValueColumns)
+        (names += names.empty() ? "" : "、") += core::kDerivedQuantities[index].symbol;
+    return names;
 }
 
 // The names people write for the two encodings, in any case.
@@ -115,17 +142,14 @@ std::string helpText() {
   不能为空，数后不能有别的文字。
 
 输出
-  先是输入的各列，与输入一字不差；其后加六列：
-    Lb  从上游水边线到排水体的水平渗径长度（m）
-    dL  上游楔形体的等效长度（m）
-    Le  等效渗径长度，即 Lb + dL（m）
-    a0  渗出点高出下游水面的高度（m）
-        （以上四列写成能读回同一数值的最短形式）
-    Q   整座坝的渗流量（10^-8 m^3/s）：已乘坝体总长 L，不是每米坝长的渗流量；
-        与窗口“渗流量 Q”框所示相同（至多四位小数）
+  先是输入的各列，与输入一字不差；其后加 )" +
+           std::to_string(kDerivedColumnNames.size()) + R"( 列：
+)" + derivedColumnList() +
+           R"(        （数值写成能读回同一数值的最短形式；Q 与窗口“渗流量 Q”框所示相同，至多四位小数）
     error  空；或运行时错误的编号和说明，如 “11 除数为零”、“6 溢出”；
            或读数错误，指明哪一列，如 “m1 列不是数字”、“k 列为空”
-  出错的行照样输出，Lb、dL、Le、a0、Q 五列留空，其余行照常计算。
+  出错的行照样输出，)" +
+           valueColumnNames() + R"( 这些列留空，其余行照常计算。
   行序与输入相同。行尾与输入表头的行尾相同。编码与输入相同：GBK 的表，
   error 列也写成 GBK；输入带字节顺序标记，输出也带。
 
@@ -142,8 +166,11 @@ std::string helpText() {
                        每个工况一页 A4，列出输入、各中间量及其公式、q 与 Q、
                        合理性校核、浸润线表和按比例绘制的坝体断面图；出错的
                        行列出输入和错误。页眉是该行第一个非计算量列的内容，
-                       没有这样的列时用工况序号。与 -o 一样要么完整，要么不动。
-                       工况最多 2000 个，超过时什么都不写，退出状态 2
+                       没有这样的列时用工况序号；超过 )" +
+           std::to_string(sheet::kLongestShownText) + R"( 个字符的名称只列出开头并注明。
+                       与 -o 一样要么完整，要么不动。工况最多 )" +
+           std::to_string(kMostSheetCases) + R"( 个，超过时什么都
+                       不写，退出状态 2
   --tsv                以制表符分隔，而不是逗号（引号规则相同）
   --encoding 编码      输入的编码，utf-8 或 gbk；输出用同一编码。默认：有 UTF-8
                        字节顺序标记，或开头 1 MiB 是合格的 UTF-8（纯 ASCII 也是），

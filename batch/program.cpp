@@ -4,14 +4,17 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
 #include "batch/file_messages.h"
 #include "batch/progress_bar.h"
+#include "batch/result_table.h"
 #include "batch/run_error.h"
-#include "batch/table_sheet.h"
+#include "batch/sheet_writer.h"
 #include "files/file_identity.h"
+#include "files/memory_streams.h"
 #include "files/output_file.h"
 #include "files/streams.h"
 #include "veltrane/version.h"
@@ -69,14 +72,14 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     if (line.sheet) sheetFile.emplace(valueOrRaise(OutputFile::open(*line.sheet)));
 
     ByteSource& input = inputFile ? static_cast<ByteSource&>(*inputFile) : streams.input;
-    const char delimiter = line.tabSeparated ? '\t' : ',';
-    // A sheet needs the table twice, and its size known before anything is written.
-    std::optional<TableInMemory> table;
-    std::optional<MemorySource> tableSource;
-    if (line.sheet) {
-        table.emplace(readTableForSheet(input, delimiter, line.encoding));
-        tableSource.emplace(table->text);
-    }
+    // A table of too many cases for a sheet is refused with nothing written. Files are written
+    // all or nothing anyway; rows for standard output wait until the table has been read
+    // (a sheet has at most kMostSheetCases of them).
+    std::optional<files::MemorySink> heldOutput;
+    if (line.sheet && !outputFile) heldOutput.emplace();
+    ByteSink& output = outputFile   ? static_cast<ByteSink&>(*outputFile)
+                       : heldOutput ? static_cast<ByteSink&>(*heldOutput)
+                                    : streams.output;
 
     // Rows written to the terminal the bar is drawn on would run through it.
     const bool rowsOnTerminal = !outputFile && streams.outputIsTerminal;
@@ -84,11 +87,16 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     if (inputFile && inputFile->size() > 0 && streams.errorIsTerminal && !rowsOnTerminal)
         progress.emplace(streams.error, inputFile->size());
 
-    const RunOptions options{delimiter, threadsFor(line, inputFile ? &*inputFile : nullptr), line.encoding};
-    const RunSummary summary = runBatch(tableSource ? *tableSource : input, outputFile ? *outputFile : streams.output,
-                                        options, progress ? &*progress : nullptr);
+    ResultTable resultTable(output);
+    std::optional<SheetWriter> sheet;
+    std::vector<RowWriter*> writers{&resultTable};
+    if (line.sheet) writers.push_back(&sheet.emplace(kVersionText));
+    const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr),
+                             line.encoding};
+    const RunSummary summary = runBatch(input, writers, options, progress ? &*progress : nullptr);
     if (progress) progress->finish();
-    if (sheetFile) raiseOnFailure(sheetFile->write(sheetOfTable(*table, delimiter, kVersionText)));
+    if (heldOutput) raiseOnFailure(streams.output.write(heldOutput->text));
+    if (sheetFile) sheet->finish(*sheetFile);
     // Both results on the disk before either replaces its target: a disk that fills up leaves
     // both targets as they were.
     if (outputFile) raiseOnFailure(outputFile->finish());

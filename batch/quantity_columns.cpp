@@ -8,8 +8,6 @@
 namespace veltrane::batch {
 namespace {
 
-constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
-
 // "H1, H2, Hd" is how a hand-typed header often looks; those blanks are no part of a name.
 std::string_view trimmed(std::string_view name) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -29,7 +27,7 @@ std::string quantitySymbols() {
 
 QuantityColumns findQuantityColumns(const Record& header) {
     QuantityColumns found;
-    found.column.fill(kAbsent);
+    found.column.fill(kNoColumn);
     found.columnCount = header.fields.size();
     std::string scratch;
     for (std::size_t column = 0; column < header.fields.size(); ++column) {
@@ -37,13 +35,16 @@ QuantityColumns findQuantityColumns(const Record& header) {
         const auto quantity = std::ranges::find(core::kInputQuantities, name, &core::InputQuantity::symbol);
         if (quantity == core::kInputQuantities.end()) continue;
         std::size_t& slot = found.column[static_cast<std::size_t>(quantity - core::kInputQuantities.begin())];
-        if (slot != kAbsent) throw TableError(header.line, "表头中 " + std::string(name) + " 列出现了两次");
+        if (slot != kNoColumn) throw TableError(header.line, "表头中 " + std::string(name) + " 列出现了两次");
         slot = column;
     }
     std::string missing;
     for (std::size_t i = 0; i < kQuantityCount; ++i)
-        if (found.column[i] == kAbsent) (missing += missing.empty() ? "" : "、") += core::kInputQuantities[i].symbol;
-    if (!missing.empty()) throw TableError(header.line, "表头缺少 " + missing + " 列（须有 " + quantitySymbols() + "）");
+        if (found.column[i] == kNoColumn) (missing += missing.empty() ? "" : "、") += core::kInputQuantities[i].symbol;
+    if (!missing.empty())
+        throw TableError(header.line, "表头缺少 " + missing + " 列（须有 " + quantitySymbols() + "）");
+    for (std::size_t column = 0; column < found.columnCount && found.label == kNoColumn; ++column)
+        if (std::ranges::find(found.column, column) == found.column.end()) found.label = column;
     return found;
 }
 

@@ -2,12 +2,14 @@
 // The ten quantities a table must have, named in its header by their symbols (the window's
 // labels write them too), and where each one stands among the table's columns.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "batch/csv_reader.h"
+#include "core/derived_quantities.h"
 #include "core/quantities.h"
 
 namespace veltrane::batch {
@@ -16,12 +18,34 @@ namespace veltrane::batch {
 // several unreadable fields names the first of them.
 inline constexpr std::size_t kQuantityCount = core::kInputQuantities.size();
 
-// The columns the program adds after the table's own.
-inline constexpr std::array<std::string_view, 6> kDerivedColumnNames{"Lb", "dL", "Le", "a0", "Q", "error"};
+// The derived quantities the program adds after the table's own columns, by their place in
+// core::kDerivedQuantities: those marked as table columns, in its order.
+inline constexpr std::size_t kValueColumnCount =
+    static_cast<std::size_t>(std::ranges::count(core::kDerivedQuantities, true, &core::DerivedQuantity::tableColumn));
+inline constexpr std::array<std::size_t, kValueColumnCount> kValueColumns = [] {
+    std::array<std::size_t, kValueColumnCount> columns{};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < core::kDerivedCount; ++i)
+        if (core::kDerivedQuantities[i].tableColumn) columns[next++] = i;
+    return columns;
+}();
+
+// The names of the columns the program adds: the values' symbols, then the error column.
+inline constexpr std::string_view kErrorColumnName = "error";
+inline constexpr std::array<std::string_view, kValueColumnCount + 1> kDerivedColumnNames = [] {
+    std::array<std::string_view, kValueColumnCount + 1> names{};
+    for (std::size_t i = 0; i < kValueColumnCount; ++i) names[i] = core::kDerivedQuantities[kValueColumns[i]].symbol;
+    names.back() = kErrorColumnName;
+    return names;
+}();
+
+inline constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
 struct QuantityColumns {
     std::array<std::size_t, kQuantityCount> column{};  // core::kInputQuantities[i] is column[i]
     std::size_t columnCount = 0;                       // of the whole table
+    // The first column that is no quantity, whose field names the case; kNoColumn: none.
+    std::size_t label = kNoColumn;
 };
 
 // "H1 H2 Hd m1 m2 h m b k L": the symbols the header must hold, for messages.

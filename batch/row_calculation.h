@@ -7,22 +7,16 @@
 #include <string_view>
 
 #include "batch/quantity_columns.h"
-#include "core/discharge.h"
+#include "core/computed_case.h"
 
 namespace veltrane::batch {
 
 // The row's ten fields, in core::kInputQuantities order.
 using QuantityTexts = std::array<std::string_view, kQuantityCount>;
 
-// Reads the row's ten fields as the window reads its boxes, stores them in fields and
-// computes. Returns whether Q was computed; when not, reason says why, worded as the error
-// column has it: "m1 列不是数字", "k 列为空", "11 除数为零".
-bool calculateRow(const QuantityTexts& texts, core::Form1Fields& fields, std::string& reason);
-
-// Appends the row's derived columns, each preceded by the delimiter: Lb, dL, Le, a0 (the
-// shortest text that reads back as the same Double), Q (the currency text) and an empty
-// error. A row that fails has all five values empty and its reason in the error column.
-// Returns whether the row computed.
-bool appendDerivedColumns(const QuantityTexts& texts, char delimiter, std::string& out);
+// Reads the row's ten fields as the window reads its boxes and computes the case with every
+// reading that follows. Returns whether it computed; when not, reason says why, worded as
+// the error column has it: "m1 列不是数字", "k 列为空", "11 除数为零".
+bool calculateRow(const QuantityTexts& texts, core::ComputedCase& computed, std::string& reason);
 
 }  // namespace veltrane::batch

@@ -4,6 +4,7 @@
 #include "core/quantities.h"
 #include "core/seepage.h"
 #include "runtime/currency.h"
+#include "sheet/case_record.h"
 #include "sheet/html_text.h"
 #include "sheet/section_drawing.h"
 #include "sheet/style_sheet.h"
@@ -58,37 +59,13 @@ constexpr std::array<CheckDescription, core::kCheckCount> kCheckDescriptions{{
      "坡度、渗透系数或坝长不为正，或坝顶宽为负"},
 }};
 
-// One line of the calculation: its value as the sheet shows it.
-struct CalculationRow {
-    std::string_view name;
-    std::string_view symbol;
-    std::string_view formula;
-    std::string_view unit;
-    void (*appendValue)(std::string&, const Form1Fields&);
-};
-
-template <double (*value)(const Form1Fields&)>
-void appendValueOf(std::string& out, const Form1Fields& f) {
-    appendNumber(out, value(f));
+// A derived value as the sheet shows it: a Double in its shortest form, Q as the window shows it.
+void appendValue(std::string& out, const core::DerivedValue& value) {
+    if (const double* number = std::get_if<double>(&value))
+        appendNumber(out, *number);
+    else
+        out += runtime::currencyToUtf8(std::get<runtime::Currency>(value));
 }
-
-double dischargePerSecond(const Form1Fields& f) { return core::dischargeCubicMetresPerSecond(f.Q); }
-double dischargePerDay(const Form1Fields& f) { return core::dischargeCubicMetresPerDay(f.Q); }
-// Q itself as the window shows it.
-void appendDischarge(std::string& out, const Form1Fields& f) { out += runtime::currencyToUtf8(f.Q); }
-
-constexpr std::array<CalculationRow, 9> kCalculationRows{{
-    {"渗径水平长度", "Lb", "((m1·(Hd − H1) + b) + m2·(Hd − h)) − m·(h − H2)", "m",
-     appendValueOf<valueOf<&Form1Fields::Lb>>},
-    {"上游楔形体等效长度", "dL", "m1·H1 ÷ (1 + 2·m1)", "m", appendValueOf<valueOf<&Form1Fields::dL>>},
-    {"等效渗径长度", "Le", "Lb + dL", "m", appendValueOf<valueOf<&Form1Fields::Le>>},
-    {"逸出点高出下游水位", "a0", "√(Le² + (H1 − H2)²) − Le", "m", appendValueOf<valueOf<&Form1Fields::a0>>},
-    {"逸出点高度", "", "H2 + a0", "m", appendValueOf<core::exitHeight>},
-    {"单宽渗流量", "q", "k·(H1² − (H2 + a0)²) ÷ (2·Le)", "10^-8 m^2/s", appendValueOf<core::dischargePerMetre>},
-    {"渗流量", "Q", "(L·k)·(H1² − (H2 + a0)²) ÷ (2·Le)，取四位小数", "10^-8 m^3/s", appendDischarge},
-    {"渗流量", "Q", "Q × 10^-8", "m^3/s", appendValueOf<dischargePerSecond>},
-    {"渗流量（每日）", "Q", "Q × 10^-8 × 86400", "m^3/d", appendValueOf<dischargePerDay>},
-}};
 
 void cell(std::string& out, std::string_view cssClass) {
     out += "<td class=\"";
@@ -123,11 +100,11 @@ void inputsTable(std::string& out, const auto& valueCell) {
     out += "</tbody></table>\n";
 }
 
-void seepageLineTable(std::string& out, const Form1Fields& f) {
+void seepageLineTable(std::string& out, const core::CaseReview& review) {
     out +=
         "<h2>四、浸润线</h2>\n<table class=\"seepage\"><thead><tr><th>测点</th>"
         "<th class=\"number\"><i>x</i> (m)</th><th class=\"number\"><i>y</i> (m)</th></tr></thead><tbody>\n";
-    const auto stations = core::seepageLineTable(f);
+    const auto& stations = review.seepageLine;
     for (std::size_t i = 0; i < stations.size(); ++i) {
         out += "<tr><td class=\"name\">";
         if (i == 0)
@@ -148,35 +125,36 @@ void seepageLineTable(std::string& out, const Form1Fields& f) {
     out += " 处）向下游量起。</p>\n";
 }
 
-void calculationTable(std::string& out, const Form1Fields& f) {
+void calculationTable(std::string& out, const core::ComputedCase& computed) {
     out +=
         "<h2>二、计算过程</h2>\n<table class=\"calculation\"><thead><tr><th>名称</th><th>符号</th><th>公式</th>"
         "<th class=\"number\">数值</th><th>单位</th></tr></thead><tbody>\n";
-    for (const CalculationRow& row : kCalculationRows) {
+    for (std::size_t i = 0; i < core::kDerivedCount; ++i) {
+        const core::DerivedQuantity& quantity = core::kDerivedQuantities[i];
         out += "<tr><td>";
-        appendText(out, row.name);
+        appendText(out, quantity.name);
         out += "</td>";
         cell(out, "symbol");
-        if (!row.symbol.empty()) appendSymbol(out, row.symbol);
+        if (!quantity.symbol.empty()) appendSymbol(out, quantity.symbol);
         out += "</td>";
         cell(out, "formula");
-        appendFormula(out, row.formula);
+        appendFormula(out, quantity.formula);
         out += "</td>";
         cell(out, "number");
-        row.appendValue(out, f);
+        appendValue(out, computed.values[i]);
         out += "</td>";
         cell(out, "unit");
-        appendUnit(out, row.unit);
+        appendUnit(out, quantity.unit);
         out += "</td></tr>\n";
     }
     out += "</tbody></table>\n";
 }
 
-void checksTable(std::string& out, const Form1Fields& f) {
+void checksTable(std::string& out, const Form1Fields& f, const core::CaseReview& review) {
     out +=
         "<h2>三、合理性校核</h2>\n<table class=\"checks\"><thead><tr><th>校核</th><th>条件</th><th>数值</th>"
         "<th>结论</th></tr></thead><tbody>\n";
-    for (const core::CheckResult& result : core::plausibilityChecks(f)) {
+    for (const core::CheckResult& result : review.checks) {
         const CheckDescription& check = kCheckDescriptions[static_cast<std::size_t>(result.check)];
         out += result.passed ? "<tr class=\"passed\"><td>" : "<tr class=\"warning\"><td>";
         appendText(out, check.title);
@@ -206,9 +184,9 @@ void checksTable(std::string& out, const Form1Fields& f) {
     out += "</tbody></table>\n";
 }
 
-void drawingOrReason(std::string& out, const Form1Fields& f) {
+void drawingOrReason(std::string& out, const Form1Fields& f, const core::CaseReview& review, bool drawable) {
     out += "<h2>五、断面图</h2>\n";
-    if (sectionIsDrawable(f)) {
+    if (drawable) {
         out += "<figure>";
         appendSectionDrawing(out, f);
         out += "</figure>\n";
@@ -216,7 +194,7 @@ void drawingOrReason(std::string& out, const Form1Fields& f) {
     }
     out += "<p class=\"no-drawing\">断面无法按比例绘出：";
     bool named = false;
-    for (const core::CheckResult& result : core::plausibilityChecks(f)) {
+    for (const core::CheckResult& result : review.checks) {
         if (!core::checkBlocksDrawing(result.check) || result.passed) continue;
         if (named) out += "；";
         named = true;
@@ -226,69 +204,142 @@ void drawingOrReason(std::string& out, const Form1Fields& f) {
     out += "。</p>\n";
 }
 
+// A text the page shows, and a mark where it was shortened.
+void appendShown(std::string& out, const ShownText& shown) {
+    appendText(out, shown.text);
+    if (shown.shortened) out += "…";
+}
+
+void appendShortenedNote(std::string& out) {
+    out += "（过长，只列出前 " + std::to_string(kLongestShownText) + " 个字符）";
+}
+
+// One case's page; number counts from 1.
+class Page {
+public:
+    Page(std::string& out, std::string_view programVersion, std::size_t number, std::size_t pageCount)
+        : out_(out),
+          programVersion_(programVersion),
+          number_(std::to_string(number)),
+          pageCount_(std::to_string(pageCount)) {}
+
+    void write(const CaseRecord& record) {
+        open(record);
+        if (record.computed)
+            computed(record.result, record.review, record.drawable);
+        else
+            failed(record);
+        out_ += "</section>\n";
+    }
+
+private:
+    void open(const CaseRecord& record) {
+        out_ += "<section class=\"page\">\n<header class=\"running-head\"><span>";
+        out_ += kDocumentTitle;
+        out_ += "</span><span>第 " + number_ + " 页，共 " + pageCount_ + " 页</span></header>\n<h1>";
+        if (record.label.text.empty())
+            out_ += "工况 " + number_;
+        else
+            appendShown(out_, record.label);
+        out_ += "</h1>\n<p class=\"case-note\">工况 " + number_ + " · Veltrane ";
+        appendText(out_, programVersion_);
+        out_ += record.computed ? " · 计算完成" : " · <span class=\"failed\">计算出错</span>";
+        if (record.label.shortened) {
+            out_ += " · 名称";
+            appendShortenedNote(out_);
+        }
+        out_ += "</p>\n";
+    }
+
+    void computed(const core::ComputedCase& computed, const core::CaseReview& review, bool drawable) {
+        const Form1Fields& f = computed.fields;
+        out_ += "<div class=\"columns\"><div>\n";
+        inputsTable(out_, [&](std::size_t, const core::InputQuantity& quantity) {
+            numberCell(out_, (f.*quantity.field).toDouble());
+        });
+        out_ += "</div><div>\n";
+        seepageLineTable(out_, review);
+        out_ += "</div></div>\n";
+        calculationTable(out_, computed);
+        checksTable(out_, f, review);
+        drawingOrReason(out_, f, review, drawable);
+    }
+
+    void failed(const CaseRecord& record) {
+        out_ += "<div class=\"columns\"><div>\n";
+        inputsTable(out_, [&](std::size_t i, const core::InputQuantity&) {
+            cell(out_, "number typed");
+            appendShown(out_, record.typed[i]);
+            if (record.typed[i].shortened) appendShortenedNote(out_);
+            out_ += "</td>";
+        });
+        out_ += "</div><div>\n<h2>错误</h2>\n<div class=\"error-box\"><strong>";
+        appendShown(out_, record.error);
+        out_ +=
+            "</strong><br>本工况没有算出 "
+            "<i>Q</i>，故无计算过程、校核、浸润线与断面图。输入数据按表中所填列出。</div>\n";
+        out_ += "</div></div>\n";
+    }
+
+    std::string& out_;
+    std::string_view programVersion_;
+    std::string number_;
+    std::string pageCount_;
+};
+
+// Pages are handed on once this much of them has gathered.
+constexpr std::size_t kPiece = std::size_t{256} << 10;
+
 }  // namespace
 
-CalculationSheet::CalculationSheet(std::string& out, std::size_t caseCount, std::string_view programVersion)
-    : out_(out), caseCount_(caseCount), programVersion_(programVersion) {
-    out_ += "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    out_ += kDocumentTitle;
-    out_ += "</title>\n<meta name=\"generator\" content=\"Veltrane ";
-    appendText(out_, programVersion_);
-    out_ += "\">\n<style>\n";
-    out_ += styleSheet();
-    out_ += "</style>\n</head>\n<body>\n";
+void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed) {
+    CaseRecord record;
+    record.computed = true;
+    record.label.text = label;
+    record.result = computed;
+    record.review = core::reviewCase(computed.fields);
+    record.drawable = sectionIsDrawable(computed.fields);
+    appendRecord(records, record, kLongestShownText);
 }
 
-void CalculationSheet::openPage(std::string_view label, bool computed) {
-    ++casesWritten_;
-    const std::string number = std::to_string(casesWritten_);
-    out_ += "<section class=\"page\">\n<header class=\"running-head\"><span>";
-    out_ += kDocumentTitle;
-    out_ += "</span><span>第 " + number + " 页，共 " + std::to_string(caseCount_) + " 页</span></header>\n<h1>";
-    if (label.empty())
-        out_ += "工况 " + number;
-    else
-        appendText(out_, label);
-    out_ += "</h1>\n<p class=\"case-note\">工况 " + number + " · Veltrane ";
-    appendText(out_, programVersion_);
-    out_ += computed ? " · 计算完成" : " · <span class=\"failed\">计算出错</span>";
-    out_ += "</p>\n";
+void recordFailedCase(std::string& records, std::string_view label, const TypedTexts& typed, std::string_view error) {
+    CaseRecord record;
+    record.label.text = label;
+    for (std::size_t i = 0; i < typed.size(); ++i) record.typed[i].text = typed[i];
+    record.error.text = error;
+    appendRecord(records, record, kLongestShownText);
 }
 
-void CalculationSheet::closePage() { out_ += "</section>\n"; }
-
-void CalculationSheet::computedCase(std::string_view label, const Form1Fields& f) {
-    openPage(label, true);
-    out_ += "<div class=\"columns\"><div>\n";
-    inputsTable(out_, [&](std::size_t, const core::InputQuantity& quantity) {
-        numberCell(out_, (f.*quantity.field).toDouble());
-    });
-    out_ += "</div><div>\n";
-    seepageLineTable(out_, f);
-    out_ += "</div></div>\n";
-    calculationTable(out_, f);
-    checksTable(out_, f);
-    drawingOrReason(out_, f);
-    closePage();
+std::size_t CalculationSheet::addRecords(std::string_view records) {
+    RecordReader reader(records);
+    CaseRecord record;
+    std::size_t count = 0;
+    while (reader.next(record)) ++count;
+    records_ += records;
+    caseCount_ += count;
+    return count;
 }
 
-void CalculationSheet::failedCase(std::string_view label, const std::array<std::string_view, 10>& typed,
-                                  std::string_view error) {
-    openPage(label, false);
-    out_ += "<div class=\"columns\"><div>\n";
-    inputsTable(out_, [&](std::size_t i, const core::InputQuantity&) {
-        cell(out_, "number typed");
-        appendText(out_, typed[i]);
-        out_ += "</td>";
-    });
-    out_ += "</div><div>\n<h2>错误</h2>\n<div class=\"error-box\"><strong>";
-    appendText(out_, error);
-    out_ +=
-        "</strong><br>本工况没有算出 <i>Q</i>，故无计算过程、校核、浸润线与断面图。输入数据按表中所填列出。</div>\n";
-    out_ += "</div></div>\n";
-    closePage();
-}
+void CalculationSheet::write(const std::function<void(std::string_view)>& out) const {
+    std::string piece = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    piece += kDocumentTitle;
+    piece += "</title>\n<meta name=\"generator\" content=\"Veltrane ";
+    appendText(piece, programVersion_);
+    piece += "\">\n<style>\n";
+    piece += styleSheet();
+    piece += "</style>\n</head>\n<body>\n";
 
-void CalculationSheet::finish() { out_ += "</body>\n</html>\n"; }
+    RecordReader reader(records_);
+    CaseRecord record;
+    for (std::size_t number = 1; reader.next(record); ++number) {
+        Page(piece, programVersion_, number, caseCount_).write(record);
+        if (piece.size() >= kPiece) {
+            out(piece);
+            piece.clear();
+        }
+    }
+    piece += "</body>\n</html>\n";
+    out(piece);
+}
 
 }  // namespace veltrane::sheet

@@ -4,40 +4,68 @@
 // by the case's label: what was typed, every intermediate value with its formula, the
 // plausibility checks, the seepage line and the section to scale. A case that failed gets
 // its inputs and its error instead.
+//
+// Cases come one at a time, already computed, and are kept as compact records (well under a
+// kilobyte a case) until the last one is in; only then is the document written, page by page,
+// into whatever takes it. So the head of the document can say what only all cases together
+// tell (how many pages there are), and memory stays small however many pages follow.
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "core/discharge.h"
+#include "core/computed_case.h"
+#include "core/quantities.h"
 
 namespace veltrane::sheet {
 
+// A label, or a text typed into a failed case, longer than this many characters is no
+// name an engineer typed: the page shows its start and says that it was shortened.
+inline constexpr std::size_t kLongestShownText = 200;
+
+// At most limit characters of UTF-8 text, cut before a character, and whether any were cut.
+struct ShownText {
+    std::string_view text;
+    bool shortened = false;
+};
+ShownText shownText(std::string_view utf8, std::size_t limit = kLongestShownText);
+
+using TypedTexts = std::array<std::string_view, core::kInputQuantities.size()>;
+
+// Cases as records, for CalculationSheet::addRecords: made on any thread, in any string.
+// label: UTF-8; empty is shown as "工况 n", n counting cases from 1.
+void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed);
+// typed: the case's ten fields as they stood, in core::kInputQuantities order; error worded
+// as in the table's error column.
+void recordFailedCase(std::string& records, std::string_view label, const TypedTexts& typed, std::string_view error);
+
 class CalculationSheet {
 public:
-    // Appends to out, which must outlive the sheet. caseCount: the pages that will follow.
-    CalculationSheet(std::string& out, std::size_t caseCount, std::string_view programVersion);
+    explicit CalculationSheet(std::string_view programVersion) : programVersion_(programVersion) {}
 
-    // A case whose calculation completed: fields as CalculateDischarge left them. An empty
-    // label is shown as "工况 n", n counting cases from 1.
-    void computedCase(std::string_view label, const core::Form1Fields& fields);
+    void computedCase(std::string_view label, const core::ComputedCase& computed) {
+        recordComputedCase(records_, label, computed);
+        ++caseCount_;
+    }
+    void failedCase(std::string_view label, const TypedTexts& typed, std::string_view error) {
+        recordFailedCase(records_, label, typed, error);
+        ++caseCount_;
+    }
+    // Whole records, as recordComputedCase and recordFailedCase made them, in case order.
+    // Returns how many cases they hold.
+    std::size_t addRecords(std::string_view records);
 
-    // A case that has no Q: its ten fields as they stood in the table, in the window's
-    // reading order, and the error, worded as in the table's error column.
-    void failedCase(std::string_view label, const std::array<std::string_view, 10>& typed, std::string_view error);
+    std::size_t caseCount() const { return caseCount_; }
 
-    // Closes the document.
-    void finish();
+    // The whole document, in pieces of a few pages each, into out.
+    void write(const std::function<void(std::string_view)>& out) const;
 
 private:
-    void openPage(std::string_view label, bool computed);
-    void closePage();
-
-    std::string& out_;
-    std::size_t caseCount_;
     std::string programVersion_;
-    std::size_t casesWritten_ = 0;
+    std::string records_;
+    std::size_t caseCount_ = 0;
 };
 
 }  // namespace veltrane::sheet

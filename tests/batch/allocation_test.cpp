@@ -9,8 +9,8 @@
 #include <new>
 
 #include "batch/batch_run.h"
+#include "files/memory_streams.h"
 #include "batch/program.h"
-#include "tests/batch/memory_streams.h"
 #include "tests/batch/program_fixture.h"
 #include "tests/batch/table_generator.h"
 
@@ -34,8 +34,8 @@ namespace veltrane::batch {
 namespace {
 
 long long allocationsToRun(std::size_t rows) {
-    testing::StringSource source(testing::generateTable(rows, 3, {.caseNames = true, .failingRows = false}), 1 << 16);
-    testing::StringSink sink;
+    files::MemorySource source(testing::generateTable(rows, 3, {.caseNames = true, .failingRows = false}), 1 << 16);
+    files::MemorySink sink;
     sink.text.reserve(rows * 200);  // the sink's growth is not the program's
     const long long before = allocations;
     runBatch(source, sink, {});
@@ -64,7 +64,7 @@ TEST_F(OutOfMemory, AtAnyAllocationTheRunEndsCleanly) {
         int failedRuns = 0;
         for (long long failing = 1; failing <= perRun; ++failing) {
             file("out.csv", &earlier);
-            testing::StringSource noInput("");
+            files::MemorySource noInput("");
             output.text.clear();
             error.text.clear();
             failingAllocation = allocations + failing;

@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "files/memory_streams.h"
 #include "batch/run_error.h"
-#include "tests/batch/memory_streams.h"
 #include "tests/batch/table_generator.h"
 #include "tests/batch/worked_example_row.h"
 
 namespace veltrane::batch {
 namespace {
-
-using testing::StringSink;
-using testing::StringSource;
 
 constexpr const char* kHeader = "H1,H2,Hd,m1,m2,h,m,b,k,L";
 constexpr const char* kDerived = ",Lb,dL,Le,a0,Q,error";
@@ -25,8 +22,8 @@ struct Outcome {
 };
 
 Outcome run(const std::string& input, RunOptions options = {}, std::size_t piece = std::string::npos) {
-    StringSource source(input, piece);
-    StringSink sink;
+    files::MemorySource source(input, piece);
+    files::MemorySink sink;
     const RunSummary summary = runBatch(source, sink, options);
     return {sink.text, summary};
 }

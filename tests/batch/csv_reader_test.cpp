@@ -7,13 +7,11 @@
 #include <tuple>
 #include <vector>
 
+#include "files/memory_streams.h"
 #include "batch/run_error.h"
-#include "tests/batch/memory_streams.h"
 
 namespace veltrane::batch {
 namespace {
-
-using testing::StringSource;
 
 struct ReadRecord {
     std::vector<std::string> values;
@@ -25,7 +23,7 @@ struct ReadRecord {
 std::vector<ReadRecord> readAll(const std::string& input, char delimiter, std::size_t piece,
                                 std::optional<TextEncoding> encoding = std::nullopt,
                                 std::size_t longestRecord = kLongestRecord) {
-    StringSource source(input, piece);
+    files::MemorySource source(input, piece);
     CsvReader reader(source, delimiter, encoding, longestRecord);
     Record record;
     std::string scratch;
@@ -89,9 +87,14 @@ TEST(CsvReader, ReadsWhatRfc4180Writes) {
 }
 
 TEST(CsvReader, TellsTheByteOrderMark) {
-    for (const auto& [input, expected] : {std::pair{"\xEF\xBB\xBF" "a\n", true}, std::pair{"a\n", false},
-                                          std::pair{"\xEF\xBB" "a\n", false}}) {
-        StringSource source(input, 1);
+    for (const auto& [input, expected] : {std::pair{"\xEF\xBB\xBF"
+                                                    "a\n",
+                                                    true},
+                                          std::pair{"a\n", false},
+                                          std::pair{"\xEF\xBB"
+                                                    "a\n",
+                                                    false}}) {
+        files::MemorySource source(input, 1);
         CsvReader reader(source, ',');
         Record record;
         ASSERT_TRUE(reader.next(record));
@@ -107,7 +110,7 @@ TEST(CsvReader, TellsHowEachLineEnds) {
     };
     for (const auto& [input, lineEnds] : cases) {
         for (std::size_t piece : kPieces) {
-            StringSource source(input, piece);
+            files::MemorySource source(input, piece);
             CsvReader reader(source, ',');
             Record record;
             std::vector<std::string> read;
@@ -158,7 +161,7 @@ TEST(CsvReader, ReadsUtf8AndGbk) {
     for (const Encoded& c : cases) {
         for (std::size_t piece : {std::size_t{3}, std::string::npos}) {
             if (piece != std::string::npos && c.input.size() > 1000) continue;
-            StringSource source(c.input, piece);
+            files::MemorySource source(c.input, piece);
             CsvReader reader(source, ',', c.asked);
             Record record;
             std::string scratch;
@@ -175,7 +178,7 @@ TEST(CsvReader, ReadsUtf8AndGbk) {
 TEST(CsvReader, TellsGbkFromAStartThatEndsInsideACharacter) {
     // 7 bytes, then five characters of which the last straddles the first 16 bytes.
     const std::string input = std::string("x,") + kDamGbk + "\n" + kDamGbk + "\xB0\xD3\xB0\xD3\n";
-    StringSource source(input);
+    files::MemorySource source(input);
     CsvReader reader(source, ',', std::nullopt, 16);
     Record record;
     while (reader.next(record)) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "batch/program.h"
-#include "tests/batch/memory_streams.h"
+#include "files/memory_streams.h"
 #include "tests/batch/worked_example_row.h"
 #include "tests/support/temporary_folder.h"
 
@@ -22,14 +22,14 @@ class ProgramFixture : public veltrane::testing::TemporaryFolder {
 protected:
     int run(const std::vector<std::string>& arguments, const std::string& standardInput = "",
             bool errorIsTerminal = false, bool outputIsTerminal = false) {
-        StringSource input(standardInput);
+        files::MemorySource input(standardInput);
         output.text.clear();
         error.text.clear();
         return runProgram(arguments, {input, output, error, errorIsTerminal, outputIsTerminal});
     }
 
-    StringSink output;
-    StringSink error;
+    files::MemorySink output;
+    files::MemorySink error;
 };
 
 }  // namespace veltrane::batch::testing

@@ -9,7 +9,7 @@
 
 #include "batch/csv_reader.h"
 #include "batch/quantity_columns.h"
-#include "batch/table_sheet.h"
+#include "batch/sheet_writer.h"
 #include "tests/batch/program_fixture.h"
 
 namespace veltrane::batch {

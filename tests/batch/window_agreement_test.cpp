@@ -3,19 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "files/memory_streams.h"
 #include "batch/quantity_columns.h"
 #include "core/discharge.h"
 #include "core/quantities.h"
-#include "tests/batch/memory_streams.h"
-#include "tests/support/memory_window.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
+#include "tests/support/memory_window.h"
 #include "ui/calculate_command.h"
 #include "ui/input_boxes.h"
 
@@ -39,12 +40,24 @@ std::string randomNumber(std::mt19937_64& draw) {
     char text[runtime::kMaxDoubleTextLength];
     double value = 0.0;
     switch (draw() % 8) {
-        case 0: value = static_cast<double>(draw() % 100000) / 100.0; break;
-        case 1: value = std::ldexp(static_cast<double>(draw() >> 11), -static_cast<int>(draw() % 60)); break;
-        case 2: value = std::ldexp(static_cast<double>(draw() >> 11), static_cast<int>(draw() % 520) - 300); break;
-        case 3: value = 0.0; break;
-        case 4: value = -0.5; break;
-        default: value = 1.0 + static_cast<double>(draw() % 5000) / 100.0; break;
+    case 0:
+        value = static_cast<double>(draw() % 100000) / 100.0;
+        break;
+    case 1:
+        value = std::ldexp(static_cast<double>(draw() >> 11), -static_cast<int>(draw() % 60));
+        break;
+    case 2:
+        value = std::ldexp(static_cast<double>(draw() >> 11), static_cast<int>(draw() % 520) - 300);
+        break;
+    case 3:
+        value = 0.0;
+        break;
+    case 4:
+        value = -0.5;
+        break;
+    default:
+        value = 1.0 + static_cast<double>(draw() % 5000) / 100.0;
+        break;
     }
     if (draw() % 5 == 0) value = -value;
     return std::string(text, runtime::formatDouble(text, value));
@@ -64,8 +77,8 @@ TEST(WindowAgreement, QIsWhatTheWindowShowsInText10) {
             input += row.back() + (q + 1 < kQuantityCount ? "," : "\n");
         }
     }
-    testing::StringSource source(input);
-    testing::StringSink sink;
+    files::MemorySource source(input);
+    files::MemorySink sink;
     runBatch(source, sink, {});
 
     std::size_t computed = 0;
@@ -75,8 +88,12 @@ TEST(WindowAgreement, QIsWhatTheWindowShowsInText10) {
         const std::vector<std::string> fields = split(sink.text.substr(lineStart, lineEnd - lineStart));
         lineStart = lineEnd + 1;
         ASSERT_EQ(fields.size(), kQuantityCount + kDerivedColumnNames.size());
-        const std::string& q = fields[kQuantityCount + 4];
-        const std::string& error = fields[kQuantityCount + 5];
+        const auto column = [&](std::string_view name) -> const std::string& {
+            return fields[kQuantityCount + static_cast<std::size_t>(std::ranges::find(kDerivedColumnNames, name) -
+                                                                    kDerivedColumnNames.begin())];
+        };
+        const std::string& q = column("Q");
+        const std::string& error = column(kErrorColumnName);
 
         ui::testing::MemoryWindow window;
         for (std::size_t i = 0; i < kQuantityCount; ++i)

@@ -1,5 +1,6 @@
-// Prints, for seeded random cases, what the batch writes for each row (Lb, dL, Le, a0, Q and
-// the error), and for random Doubles and texts the runtime's conversions. Built natively and
+// Prints, for seeded random cases, every value the batch and the sheet derive from a row (Lb,
+// dL, Le, a0, the exit height, q, Q in its three units) or the row's error, and for random
+// Doubles the runtime's conversions. Built natively and
 // as WebAssembly, the two outputs must agree to the last byte.
 //
 // Usage: digits_table SEED COUNT
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <variant>
 
 #include "batch/row_calculation.h"
 #include "runtime/currency.h"
@@ -101,6 +103,16 @@ private:
     std::mt19937_64 random_;
 };
 
+// Each value a case derives, as the result table writes its columns: a Double in its
+// shortest text, a currency as the window shows it.
+void appendValue(std::string& line, const veltrane::core::DerivedValue& value) {
+    char text[veltrane::runtime::kMaxDoubleTextLength];
+    if (const double* number = std::get_if<double>(&value))
+        line.append(text, veltrane::runtime::formatDouble(text, *number));
+    else
+        line += veltrane::runtime::currencyToUtf8(std::get<veltrane::runtime::Currency>(value));
+}
+
 void printRows(CaseMaker& maker, int count) {
     for (int row = 0; row < count; ++row) {
         std::array<std::string, 10> cells;
@@ -112,7 +124,16 @@ void printRows(CaseMaker& maker, int count) {
             line += cells[i];
             line += ';';
         }
-        veltrane::batch::appendDerivedColumns(texts, ';', line);
+        veltrane::core::ComputedCase computed;
+        std::string reason;
+        if (veltrane::batch::calculateRow(texts, computed, reason)) {
+            for (const veltrane::core::DerivedValue& value : computed.values) {
+                appendValue(line, value);
+                line += ';';
+            }
+        } else {
+            line += reason;
+        }
         std::printf("row %s\n", line.c_str());
     }
 }

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/text_encoding.h"
+#include "files/text_encoding.h"
 #include "runtime/error.h"
 #include "sheet/calculation_sheet.h"
 #include "tests/support/dam_inputs.h"
@@ -79,10 +79,10 @@ std::size_t occurrences(std::string_view text, std::string_view what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const std::size_t caseCount = input.ConsumeIntegralInRange<std::size_t>(1, 4);
-    std::string html;
-    sheet::CalculationSheet sheet(html, caseCount, "1.00");
+    sheet::CalculationSheet sheet("1.00");
     for (std::size_t n = 0; n < caseCount; ++n) {
-        const std::string label = input.ConsumeRandomLengthString(64);
+        // Now and then longer than a page shows.
+        const std::string label = input.ConsumeRandomLengthString(sheet::kLongestShownText + 40);
         if (input.ConsumeBool()) {
             std::array<std::string, 10> texts;
             for (std::string& text : texts) text = input.ConsumeRandomLengthString(16);
@@ -104,15 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         core::Form1Fields fields;
         testing::store(fields, in);
         try {
-            core::CalculateDischarge(fields);
-            sheet.computedCase(label, fields);
+            sheet.computedCase(label, core::computeCase(fields));
         } catch (const runtime::RuntimeError& e) {
             sheet.failedCase(label, {"H1", "H2", "Hd", "m1", "m2", "h", "m", "b", "k", "L"}, e.numberAndMessage());
         }
     }
-    sheet.finish();
+    std::string html;
+    sheet.write([&](std::string_view piece) { html += piece; });
 
-    if (!batch::isUtf8Text(html)) std::abort();
+    if (!files::isUtf8Text(html)) std::abort();
     if (!wellFormedMarkup(html)) std::abort();
     if (!drawingsFinite(html)) std::abort();
     if (occurrences(html, "<section class=\"page\">") != caseCount) std::abort();

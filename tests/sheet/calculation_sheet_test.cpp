@@ -14,7 +14,7 @@
 namespace veltrane::sheet {
 namespace {
 
-using veltrane::testing::calculated;
+using veltrane::testing::computedCase;
 using veltrane::testing::DamInputs;
 using veltrane::testing::kWorkedExampleDischarge;
 using veltrane::testing::kWorkedExampleInputs;
@@ -48,16 +48,20 @@ std::string page(const std::string& sheet, std::size_t n) {
     return sheet.substr(start, sheet.find("</section>", start) - start);
 }
 
-std::string sheetOf(const std::function<void(CalculationSheet&)>& cases, std::size_t count) {
+std::string written(const CalculationSheet& sheet) {
     std::string out;
-    CalculationSheet sheet(out, count, "1.00");
-    cases(sheet);
-    sheet.finish();
+    sheet.write([&](std::string_view piece) { out += piece; });
     return out;
 }
 
+std::string sheetOf(const std::function<void(CalculationSheet&)>& cases) {
+    CalculationSheet sheet("1.00");
+    cases(sheet);
+    return written(sheet);
+}
+
 TEST(CalculationSheet, WorkedExampleNumbersStandInTheirRows) {
-    const std::string sheet = sheetOf([](CalculationSheet& s) { s.computedCase("Dam A, west", calculated({})); }, 1);
+    const std::string sheet = sheetOf([](CalculationSheet& s) { s.computedCase("Dam A, west", computedCase({})); });
     const std::string discharge = std::string(">") + kWorkedExampleDischarge + "<";
     const struct {
         std::string_view row;
@@ -91,11 +95,10 @@ TEST(CalculationSheet, WorkedExampleNumbersStandInTheirRows) {
 TEST(CalculationSheet, OnePageEachWithItsHeading) {
     const std::string sheet = sheetOf(
         [](CalculationSheet& s) {
-            s.computedCase("Dam <A> & \"B\"", calculated({}));
-            s.computedCase("", calculated({.H1 = 5, .H2 = 30}));
+            s.computedCase("Dam <A> & \"B\"", computedCase({}));
+            s.computedCase("", computedCase({.H1 = 5, .H2 = 30}));
             s.failedCase("Dam C", workedExampleTyped(3, "-0.5"), "11 除数为零");
-        },
-        3);
+        });
     EXPECT_EQ(occurrences(sheet, "<section class=\"page\">"), 3u);
     EXPECT_EQ(occurrences(sheet, "</section>"), 3u);
     for (int n = 1; n <= 3; ++n)
@@ -109,7 +112,7 @@ TEST(CalculationSheet, OnePageEachWithItsHeading) {
 
 TEST(CalculationSheet, FailedCaseShowsWhatWasTypedAndTheError) {
     const std::string sheet =
-        sheetOf([](CalculationSheet& s) { s.failedCase("Dam E", workedExampleTyped(7, "2 m"), "b 列不是数字"); }, 1);
+        sheetOf([](CalculationSheet& s) { s.failedCase("Dam E", workedExampleTyped(7, "2 m"), "b 列不是数字"); });
     EXPECT_NE(rowStartingWith(sheet, ">坝顶宽度<").find(">2 m<"), std::string::npos);
     EXPECT_NE(sheet.find("b 列不是数字"), std::string::npos);
     EXPECT_NE(sheet.find("计算出错"), std::string::npos);
@@ -131,7 +134,7 @@ TEST(CalculationSheet, UndrawableCaseSaysWhy) {
           Case{"subnormal section",
                {.H1 = 1e-323, .H2 = 0, .Hd = 1.5e-323, .m1 = 1, .m2 = 1, .h = 5e-324, .m = 1, .b = 0, .k = 1, .L = 1},
                "断面的尺寸超出了数值范围"}}) {
-        const std::string sheet = sheetOf([&](CalculationSheet& s) { s.computedCase(c.name, calculated(c.in)); }, 1);
+        const std::string sheet = sheetOf([&](CalculationSheet& s) { s.computedCase(c.name, computedCase(c.in)); });
         EXPECT_EQ(sheet.find("<svg"), std::string::npos) << c.name;
         const std::size_t note = sheet.find("断面无法按比例绘出");
         ASSERT_NE(note, std::string::npos) << c.name;
@@ -140,14 +143,50 @@ TEST(CalculationSheet, UndrawableCaseSaysWhy) {
     }
 }
 
+// Cases recorded elsewhere, as a table's rows are on the threads that compute them, make the
+// same pages as cases handed over one by one; the page count is the count of all of them.
+TEST(CalculationSheet, RecordsMadeElsewhereMakeTheSamePages) {
+    const TypedTexts typed = workedExampleTyped(3, "-0.5");
+    CalculationSheet direct("1.00");
+    direct.computedCase("A", computedCase({}));
+    direct.failedCase("", typed, "11 除数为零");
+    direct.computedCase("C", computedCase({.H1 = 5, .H2 = 30}));
+
+    std::string first;
+    std::string second;
+    recordComputedCase(first, "A", computedCase({}));
+    recordFailedCase(first, "", typed, "11 除数为零");
+    recordComputedCase(second, "C", computedCase({.H1 = 5, .H2 = 30}));
+    CalculationSheet recorded("1.00");
+    EXPECT_EQ(recorded.addRecords(first), 2u);
+    EXPECT_EQ(recorded.addRecords(second), 1u);
+
+    EXPECT_EQ(recorded.caseCount(), 3u);
+    EXPECT_EQ(written(recorded), written(direct));
+    EXPECT_NE(page(written(recorded), 3).find("第 3 页，共 3 页"), std::string::npos);
+}
+
+TEST(CalculationSheet, ShownTextCutsBeforeACharacter) {
+    struct Case {
+        std::string_view text;
+        std::size_t limit;
+        std::string_view shown;
+        bool shortened;
+    };
+    for (const Case& c : {Case{"", 2, "", false}, Case{"ab", 2, "ab", false}, Case{"abc", 2, "ab", true},
+                          Case{"坝甲乙", 2, "坝甲", true}, Case{"a坝", 1, "a", true}, Case{"坝", 0, "", true}}) {
+        const ShownText shown = shownText(c.text, c.limit);
+        EXPECT_EQ(shown.text, c.shown) << c.text << " " << c.limit;
+        EXPECT_EQ(shown.shortened, c.shortened) << c.text << " " << c.limit;
+    }
+}
+
 // Nothing is fetched: no script, no file, no font, no image from anywhere.
 TEST(CalculationSheet, SelfContained) {
-    const std::string sheet = sheetOf(
-        [](CalculationSheet& s) {
-            s.computedCase("A", calculated({}));
-            s.failedCase("B", {"", "", "", "", "", "", "", "", "", ""}, "H1 列为空");
-        },
-        2);
+    const std::string sheet = sheetOf([](CalculationSheet& s) {
+        s.computedCase("A", computedCase({}));
+        s.failedCase("B", {"", "", "", "", "", "", "", "", "", ""}, "H1 列为空");
+    });
     for (std::string_view outside : {"<script", "src=", "href=", "url(", "@import", "<link", "<img"})
         EXPECT_EQ(sheet.find(outside), std::string::npos) << outside;
     EXPECT_NE(sheet.find("<meta charset=\"utf-8\">"), std::string::npos);

@@ -2,6 +2,7 @@
 // The ten numbers of a dam as plain Doubles, the worked example by default, and how they
 // reach the window's fields.
 
+#include "core/computed_case.h"
 #include "core/discharge.h"
 #include "runtime/variant.h"
 #include "tests/support/worked_example.h"
@@ -37,6 +38,13 @@ inline core::Form1Fields calculated(const DamInputs& in) {
     store(f, in);
     core::CalculateDischarge(f);
     return f;
+}
+
+// The case through the calculation with every reading that follows, as the sheet takes it.
+inline core::ComputedCase computedCase(const DamInputs& in) {
+    core::Form1Fields f;
+    store(f, in);
+    return core::computeCase(f);
 }
 
 }  // namespace veltrane::testing

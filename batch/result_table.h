@@ -1,0 +1,24 @@
+#pragma once
+// The result table: each row as it came, followed by the derived columns, in the table's own
+// encoding and line ends. Lb, dL, Le and a0 in the shortest text that reads back as the same
+// Double, Q as the window shows it, and the error column: empty, or why the row failed.
+
+#include "batch/file_messages.h"
+#include "batch/row_writer.h"
+
+namespace veltrane::batch {
+
+class ResultTable : public RowWriter {
+public:
+    explicit ResultTable(ByteSink& sink) : sink_(sink) {}
+
+    void begin(const TableHeader& header) override;
+    std::unique_ptr<RowRenderer> renderer() const override;
+    void write(std::string_view rendered) override { raiseOnFailure(sink_.write(rendered)); }
+
+private:
+    ByteSink& sink_;
+    RowFormat format_;
+};
+
+}  // namespace veltrane::batch

@@ -1,0 +1,63 @@
+#pragma once
+// What the run hands on: each row read once and computed once, given to every writer in the
+// list (the result table and, when asked, the calculation sheet). The rows of a batch are
+// made into each writer's text on the thread that computed them; the run then gives each
+// writer its text in input order.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "batch/row_calculation.h"
+#include "batch/file_messages.h"
+#include "core/computed_case.h"
+
+namespace veltrane::batch {
+
+// How the table's lines are written, as its header shows.
+struct RowFormat {
+    char delimiter = ',';
+    std::string_view lineEnd = "\n";             // the header's, for every line written
+    TextEncoding encoding = TextEncoding::Utf8;  // the table's, for every line written
+};
+
+// The table's first record.
+struct TableHeader {
+    std::string_view text;  // as it stood, without its line end; valid during begin() only
+    bool byteOrderMark = false;
+    RowFormat format;
+};
+
+// One row, read and computed. Texts are in the table's encoding, reason in UTF-8.
+struct ComputedRow {
+    std::string_view text;     // as it stood in the table, without its line end
+    QuantityTexts quantities;  // the ten fields' values
+    std::string_view label;    // the first field that is no quantity; empty when there is none
+    bool computed = false;
+    const core::ComputedCase* result = nullptr;  // when computed
+    std::string_view reason;                     // when not
+};
+
+// Makes rows into a writer's text on one computing thread; it keeps what it reuses from
+// row to row.
+class RowRenderer {
+public:
+    virtual ~RowRenderer() = default;
+    // Before a batch of rows is rendered into out: textBytes of table text in rows rows.
+    virtual void reserve(std::string& out, std::size_t textBytes, std::size_t rows) const;
+    virtual void render(const ComputedRow& row, std::string& out) = 0;
+};
+
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    // Once, before any row.
+    virtual void begin(const TableHeader& header) = 0;
+    // One for each computing thread, after begin(); each is used by its thread alone.
+    virtual std::unique_ptr<RowRenderer> renderer() const = 0;
+    // On the run's own thread, what a renderer made of each batch, in input order.
+    virtual void write(std::string_view rendered) = 0;
+};
+
+}  // namespace veltrane::batch

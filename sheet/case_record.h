@@ -1,0 +1,46 @@
+#pragma once
+// How a case waits for its page: a compact record of what the page shows, appended to a
+// string. Texts are kept shortened to what the page shows of them.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/computed_case.h"
+#include "core/quantities.h"
+#include "sheet/calculation_sheet.h"
+
+namespace veltrane::sheet {
+
+struct CaseRecord {
+    bool computed = false;
+    ShownText label;
+    // A computed case.
+    core::ComputedCase result{};
+    core::CaseReview review{};
+    bool drawable = false;  // whether the section can be drawn to scale
+    // A failed case: what was typed, and why it failed.
+    std::array<ShownText, core::kInputQuantities.size()> typed;
+    ShownText error;
+};
+
+// Appends the record; every text shortened to limit characters.
+void appendRecord(std::string& records, const CaseRecord& record, std::size_t limit);
+
+// The records of a string one after another; the texts point into it.
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view records) : rest_(records) {}
+    // False at the end.
+    bool next(CaseRecord& record);
+
+private:
+    ShownText text();
+    template <class T>
+    void value(T& out);
+
+    std::string_view rest_;
+};
+
+}  // namespace veltrane::sheet
