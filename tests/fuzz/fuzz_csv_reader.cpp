@@ -15,7 +15,7 @@
 
 #include "batch/csv_reader.h"
 #include "batch/run_error.h"
-#include "batch/text_encoding.h"
+#include "files/text_encoding.h"
 
 using namespace veltrane;
 
@@ -25,7 +25,7 @@ namespace {
 class PieceSource : public batch::ByteSource {
 public:
     PieceSource(std::string_view bytes, std::vector<std::size_t> pieces) : bytes_(bytes), pieces_(std::move(pieces)) {}
-    std::size_t read(char* data, std::size_t size) override {
+    files::Result<std::size_t> read(char* data, std::size_t size) override {
         std::size_t count = std::min(size, bytes_.size() - at_);
         if (!pieces_.empty()) count = std::min(count, pieces_[next_++ % pieces_.size()]);
         std::memcpy(data, bytes_.data() + at_, count);
@@ -47,7 +47,7 @@ struct Reading {
 };
 
 bool wellFormed(std::string_view text, batch::TextEncoding encoding) {
-    return encoding == batch::TextEncoding::Utf8 ? batch::isUtf8Text(text) : batch::isGbkText(text);
+    return encoding == batch::TextEncoding::Utf8 ? files::isUtf8Text(text) : files::isGbkText(text);
 }
 
 struct Settings {
