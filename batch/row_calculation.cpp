@@ -13,7 +13,9 @@ bool calculateRow(const QuantityTexts& texts, core::ComputedCase& computed, std:
         reason += why;
         return false;
     };
-    core::Form1Fields inputs;
+    // Every input is stored and every derived field written afresh: nothing of the row before
+    // the last one that used computed stays.
+    core::Form1Fields& inputs = computed.fields;
     for (std::size_t i = 0; i < kQuantityCount; ++i) {
         // Unlike a box, a cell shows nobody what was read: an empty cell or one with text
         // after its number is an error, not a silent 0 or a silently shortened number.
@@ -29,7 +31,7 @@ bool calculateRow(const QuantityTexts& texts, core::ComputedCase& computed, std:
     }
 
     try {
-        computed = core::computeCase(inputs);
+        core::computeCase(computed);
     } catch (const runtime::RuntimeError& error) {
         return failure("", error.numberAndMessage());
     }

@@ -2,11 +2,9 @@
 
 namespace veltrane::core {
 
-ComputedCase computeCase(const Form1Fields& inputs) {
-    ComputedCase result{inputs, {}};
-    CalculateDischarge(result.fields);
-    result.values = derivedValues(result.fields);
-    return result;
+void computeCase(ComputedCase& computed) {
+    CalculateDischarge(computed.fields);
+    computed.values = derivedValues(computed.fields);
 }
 
 CaseReview reviewCase(const Form1Fields& completed) {

@@ -17,9 +17,15 @@ struct ComputedCase {
     DerivedValues values;  // kDerivedQuantities, in its order
 };
 
-// The inputs' ten fields through CalculateDischarge, which raises a run-time error when a
-// step fails.
-ComputedCase computeCase(const Form1Fields& inputs);
+// The case whose fields hold the ten inputs, computed in place: through CalculateDischarge,
+// which raises a run-time error when a step fails, then every derived value.
+void computeCase(ComputedCase& computed);
+
+inline ComputedCase computeCase(const Form1Fields& inputs) {
+    ComputedCase computed{inputs, {}};
+    computeCase(computed);
+    return computed;
+}
 
 // What a reviewer looks at beyond the numbers: the plausibility checks and the seepage
 // line's stations.
