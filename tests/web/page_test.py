@@ -270,11 +270,17 @@ class PageTest:
         ready = self.browser.execute_script(
             "return Number(document.body.dataset.readyAt)")
         self.type_inputs(WORKED_EXAMPLE)
+        # The quickest of ten rounds of 200 clicks: what a click costs when nothing else on this
+        # shared machine takes the processor meanwhile.
         per_click = self.browser.execute_script("""
             const button = document.getElementById('Command1');
-            const clicks = 2000, start = performance.now();
-            for (let i = 0; i < clicks; ++i) button.click();
-            return (performance.now() - start) / clicks;""")
+            let best = Infinity;
+            for (let round = 0; round < 10; ++round) {
+                const clicks = 200, start = performance.now();
+                for (let i = 0; i < clicks; ++i) button.click();
+                best = Math.min(best, (performance.now() - start) / clicks);
+            }
+            return best;""")
         self.assertEqual(self.value("Text10"), "100631.7736")
         print(f"\n{self.__class__.__name__}: ready {ready:.0f} ms after opening; a click {per_click * 1000:.1f} µs",
               file=sys.stderr)
