@@ -267,8 +267,12 @@ class PageTest:
         self.assertIn("default-src 'none'", policy)
 
     def test_budgets(self):
-        ready = self.browser.execute_script(
-            "return Number(document.body.dataset.readyAt)")
+        # The quickest of three openings, as with the clicks below.
+        openings = []
+        for _ in range(3):
+            self.setUp()
+            openings.append(self.browser.execute_script("return Number(document.body.dataset.readyAt)"))
+        ready = min(openings)
         self.type_inputs(WORKED_EXAMPLE)
         # The quickest of ten rounds of 200 clicks: what a click costs when nothing else on this
         # shared machine takes the processor meanwhile.
