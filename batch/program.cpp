@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "batch/run_error.h"
 #include "batch/sheet_writer.h"
 #include "files/file_identity.h"
-#include "files/memory_streams.h"
 #include "files/output_file.h"
 #include "files/streams.h"
 #include "veltrane/version.h"
@@ -50,6 +50,26 @@ void refuseSheetOverOtherFiles(const CommandLine& line) {
         throw RunError("计算书 " + sheet + " 就是标准输出写入的文件；请另取一个文件名");
 }
 
+// Rows that wait until they may be written, each batch kept as it came: a string grown to
+// the size of them all would take up to three times their room while it grows.
+class HeldOutput : public files::ByteSink {
+public:
+    files::Status write(std::string_view bytes) override {
+        pieces_.emplace_back(bytes);
+        return {};
+    }
+    files::Status writeTo(files::ByteSink& sink) {
+        for (std::string& piece : pieces_) {
+            if (files::Status written = sink.write(piece); !written.ok()) return written;
+            std::string().swap(piece);
+        }
+        return {};
+    }
+
+private:
+    std::vector<std::string> pieces_;
+};
+
 int run(const CommandLine& line, const StandardStreams& streams) {
     if (line.help) {
         raiseOnFailure(streams.output.write(helpText()));
@@ -75,7 +95,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     // A table of too many cases for a sheet is refused with nothing written. Files are written
     // all or nothing anyway; rows for standard output wait until the table has been read
     // (a sheet has at most kMostSheetCases of them).
-    std::optional<files::MemorySink> heldOutput;
+    std::optional<HeldOutput> heldOutput;
     if (line.sheet && !outputFile) heldOutput.emplace();
     ByteSink& output = outputFile   ? static_cast<ByteSink&>(*outputFile)
                        : heldOutput ? static_cast<ByteSink&>(*heldOutput)
@@ -95,7 +115,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
                              line.encoding};
     const RunSummary summary = runBatch(input, writers, options, progress ? &*progress : nullptr);
     if (progress) progress->finish();
-    if (heldOutput) raiseOnFailure(streams.output.write(heldOutput->text));
+    if (heldOutput) raiseOnFailure(heldOutput->writeTo(streams.output));
     if (sheetFile) sheet->finish(*sheetFile);
     // Both results on the disk before either replaces its target: a disk that fills up leaves
     // both targets as they were.

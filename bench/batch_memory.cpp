@@ -42,6 +42,14 @@ void oneLongCaseName(std::ofstream& out) {
     out << '"' << kNumbers;
 }
 
+// 40 cases, each named by 10 MB of text, as in a table that was pasted into a name column.
+void fortyLongNames(std::ofstream& out) {
+    for (int i = 0; i < 40; ++i) {
+        writeRepeated(out, 'x', 10 * kMB);
+        out << kNumbers;
+    }
+}
+
 struct Run {
     double peakMB;
     int status;
@@ -54,7 +62,13 @@ Run runProgram(const char* program, const std::string& file, const std::vector<s
         const int nothing = open("/dev/null", O_WRONLY);
         dup2(nothing, STDOUT_FILENO);
         std::vector<char*> argv{const_cast<char*>(program), const_cast<char*>(file.c_str())};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        // SHEET and RESULT: files beside the table's.
+        const std::string sheet = file + ".html";
+        const std::string result = file + ".result.csv";
+        for (const std::string& argument : arguments) {
+            const std::string& given = argument == "SHEET" ? sheet : argument == "RESULT" ? result : argument;
+            argv.push_back(const_cast<char*>(given.c_str()));
+        }
         argv.push_back(nullptr);
         execv(program, argv.data());
         _exit(127);
@@ -107,6 +121,11 @@ int main(int argc, char** argv) {
              out << "\"open" << kNumbers;
              writeRepeated(out, 'x', 70 * kMB);
          }},
+        // The sheet keeps a few hundred bytes of each case, the label shortened, whatever the
+        // row's length; the result table for standard output waits in memory until the case
+        // count is known, while one for a file does not.
+        {"--sheet, 40 cases named by 10 MB each, -o", 10 * kMB, {"--sheet", "SHEET", "-o", "RESULT"}, fortyLongNames},
+        {"--sheet, 40 cases named by 10 MB each, stdout", 10 * kMB, {"--sheet", "SHEET"}, fortyLongNames},
     };
 
     const fs::path file = fs::temp_directory_path() / ("veltrane-batch-memory-" + std::to_string(getpid()) + ".csv");
@@ -126,4 +145,6 @@ int main(int argc, char** argv) {
                     run.peakMB, ratio, run.status);
     }
     fs::remove(file);
+    fs::remove(file.string() + ".html");
+    fs::remove(file.string() + ".result.csv");
 }

@@ -20,8 +20,8 @@ inline std::string quantityHeader(char delimiter = ',') {
 // The worked example's numbers in the same order.
 inline std::string workedExampleRow(char delimiter = ',') {
     std::string row;
-    for (const char* text : veltrane::testing::kWorkedExampleTexts)
-        (row += row.empty() ? "" : std::string(1, delimiter)) += text;
+    for (const veltrane::testing::WorkedExampleInput& input : veltrane::testing::kWorkedExampleInputs)
+        (row += row.empty() ? "" : std::string(1, delimiter)) += input.text;
     return row;
 }
 
