@@ -20,8 +20,10 @@ inline constexpr std::size_t kQuantityCount = core::kInputQuantities.size();
 
 // The derived quantities the program adds after the table's own columns, by their place in
 // core::kDerivedQuantities: those marked as table columns, in its order.
+// (std::count_if: the page's C++ library, libc++ 13, has no std::ranges::count.)
 inline constexpr std::size_t kValueColumnCount =
-    static_cast<std::size_t>(std::ranges::count(core::kDerivedQuantities, true, &core::DerivedQuantity::tableColumn));
+    static_cast<std::size_t>(std::count_if(core::kDerivedQuantities.begin(), core::kDerivedQuantities.end(),
+                                           [](const core::DerivedQuantity& quantity) { return quantity.tableColumn; }));
 inline constexpr std::array<std::size_t, kValueColumnCount> kValueColumns = [] {
     std::array<std::size_t, kValueColumnCount> columns{};
     std::size_t next = 0;

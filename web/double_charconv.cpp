@@ -110,35 +110,44 @@ to_chars_result to_chars(char* first, char* last, double value, chars_format for
 
 from_chars_result from_chars(const char* first, const char* last, double& value, chars_format) {
     // A plain decimal number: an optional minus, digits with at most one point, an exponent.
-    std::string text(first, last);
-    std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    const char* at = first != last && *first == '-' ? first + 1 : first;
     bool nonZero = false;
     bool point = false;
     std::size_t digitCount = 0;
-    for (; at < text.size(); ++at) {
-        if (text[at] == '.' && !point) {
+    for (; at != last; ++at) {
+        if (*at == '.' && !point) {
             point = true;
-        } else if (text[at] >= '0' && text[at] <= '9') {
+        } else if (*at >= '0' && *at <= '9') {
             ++digitCount;
-            nonZero = nonZero || text[at] != '0';
+            nonZero = nonZero || *at != '0';
         } else {
             break;
         }
     }
     if (digitCount == 0) return {first, errc::invalid_argument};
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        std::size_t e = at + 1;
-        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
-        const std::size_t exponentDigits = e;
-        while (e < text.size() && text[e] >= '0' && text[e] <= '9') ++e;
+    if (at != last && (*at == 'e' || *at == 'E')) {
+        const char* e = at + 1;
+        if (e != last && (*e == '+' || *e == '-')) ++e;
+        const char* exponentDigits = e;
+        while (e != last && *e >= '0' && *e <= '9') ++e;
         if (e > exponentDigits) at = e;
     }
-    text.resize(at);
-    const double read = std::strtod(text.c_str(), nullptr);
-    const char* end = first + at;
-    if (std::isinf(read) || (read == 0.0 && nonZero)) return {end, errc::result_out_of_range};
+    // strtod wants the text ended by a zero: on the stack as a rule, on the heap when long.
+    const auto length = static_cast<std::size_t>(at - first);
+    char shortText[64];
+    std::string longText;
+    const char* text = shortText;
+    if (length < sizeof shortText) {
+        std::memcpy(shortText, first, length);
+        shortText[length] = '\0';
+    } else {
+        longText.assign(first, length);
+        text = longText.c_str();
+    }
+    const double read = std::strtod(text, nullptr);
+    if (std::isinf(read) || (read == 0.0 && nonZero)) return {at, errc::result_out_of_range};
     value = read;
-    return {end, errc{}};
+    return {at, errc{}};
 }
 
 }  // namespace std
