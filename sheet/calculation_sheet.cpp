@@ -291,4 +291,12 @@ void CalculationSheet::failedCase(std::string_view label, const std::array<std::
 
 void CalculationSheet::finish() { out_ += "</body>\n</html>\n"; }
 
+std::string sheetOfOneCase(const core::Form1Fields& fields, std::string_view programVersion) {
+    std::string html;
+    CalculationSheet sheet(html, 1, programVersion);
+    sheet.computedCase("", fields);
+    sheet.finish();
+    return html;
+}
+
 }  // namespace veltrane::sheet

@@ -140,7 +140,7 @@ TEST_F(CalculateCommand, SecondClickReadsWhatTheFirstWrote) {
 }
 
 TEST_F(CalculateCommand, ShownErrorIsTheBoxTextOfTheFailedStep) {
-    window.type(kWorkedExample);
+    window.type(workedExampleTexts());
     window.failWriteOf(Box::Text2);
     ASSERT_EQ(click(), runtime::kAutomation);
     EXPECT_EQ(window.shownErrors.front().report(),
@@ -157,7 +157,7 @@ TEST_F(CalculateCommand, EmptyWindowFailsOnZeroDivisor) {
 class ComputeCase : public CalculateCommand {};
 
 TEST_F(ComputeCase, ReadsAsTheClickAndWritesNoBox) {
-    window.type({u"３０", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"1e2", u"200米"});
+    window.type(workedExampleWith(9, u"200米"));
     const auto before = snapshot();
     const std::optional<core::Form1Fields> computed = computeCase(window);
     ASSERT_TRUE(computed);
@@ -165,12 +165,12 @@ TEST_F(ComputeCase, ReadsAsTheClickAndWritesNoBox) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(window.log.size(), 20u);  // get and read of the ten inputs, nothing more
     EXPECT_EQ(window.log.back(), "read Text11");
-    EXPECT_EQ(computed->Q.tenThousandths, 1'006'317'736);
-    EXPECT_EQ(computed->H1.toDouble(), 30);
+    EXPECT_EQ(computed->Q.tenThousandths, veltrane::testing::kWorkedExampleDischargeCount);
+    EXPECT_EQ(computed->L.toDouble(), 200);
 }
 
 TEST_F(ComputeCase, ShowsTheErrorTheClickWouldShow) {
-    window.type({u"30", u"5", u"33", u"-0.5", u"2.5", u"8", u"1.5", u"2", u"100", u"200"});
+    window.type(workedExampleWith(3, u"-0.5"));
     const auto before = snapshot();
     EXPECT_FALSE(computeCase(window));
     ASSERT_EQ(window.shownErrors.size(), 1u);
