@@ -106,11 +106,12 @@ run-web: web
 screenshot-web: web
 	/usr/bin/python3 tests/web/page_test.py build/web/veltrane.html docs/screenshot-web.png
 
-# The window after the worked example, and then with a run-time error's box, drawn on a virtual display.
+# The window after the worked example, then with a run-time error's box, then with the menu of a right
+# click on the photograph, drawn on a virtual display.
 screenshot: linux
 	mkdir -p docs
-	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png
-	@echo "Wrote docs/screenshot-linux.png and docs/screenshot-linux-error.png"
+	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png docs/screenshot-linux-menu.png
+	@echo "Wrote docs/screenshot-linux.png, docs/screenshot-linux-error.png and docs/screenshot-linux-menu.png"
 
 # The calculation sheet of docs/cases.csv, printed by headless Chromium; its first page as docs/sheet.png.
 sheet: linux

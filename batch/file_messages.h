@@ -13,7 +13,7 @@ using files::ByteSink;
 using files::ByteSource;
 using files::TextEncoding;
 
-std::string messageFor(const files::FileError& error);
+using files::messageFor;
 
 // Nothing when the file room succeeded; RunError with its message otherwise.
 void raiseOnFailure(const files::Status& status);

@@ -39,6 +39,10 @@ struct FileError {
     std::string_view reason;  // why, when the system says something the engineer can act on; or empty
 };
 
+// What went wrong, in Chinese, with the file's name and the system's reason: "无法打开输出文件
+// x.csv：权限不够". Every program that writes through this room says a failure so.
+std::string messageFor(const FileError& error);
+
 // Nothing, or what went wrong.
 class [[nodiscard]] Status {
 public:

@@ -53,4 +53,11 @@ Status OutputFile::commit() {
     return native_->commit();
 }
 
+Status writeWholeFile(const std::string& nameUtf8, std::string_view bytes) {
+    Result<OutputFile> file = OutputFile::open(nameUtf8);
+    if (!file.ok()) return file.error();
+    if (Status written = file.value().write(bytes); !written.ok()) return written;
+    return file.value().commit();
+}
+
 }  // namespace veltrane::files

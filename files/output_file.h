@@ -59,4 +59,7 @@ private:
     bool finished_ = false;
 };
 
+// A whole file's bytes, written all or nothing through an OutputFile: a window's saved file.
+Status writeWholeFile(const std::string& nameUtf8, std::string_view bytes);
+
 }  // namespace veltrane::files

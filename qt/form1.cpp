@@ -1,17 +1,25 @@
 #include "qt/form1.h"
 
+#include <QAction>
+#include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardPaths>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <vector>
 
+#include "files/output_file.h"
 #include "qt/command_button.h"
 #include "qt/picture_box.h"
+#include "qt/runtime_error_box.h"
 #include "qt/system_colours.h"
 #include "qt/text.h"
 #include "qt/window_fonts.h"
+#include "sheet/calculation_sheet.h"
 #include "ui/calculate_command.h"
 
 namespace veltrane::qt {
@@ -88,7 +96,64 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     resize(pixels(window.width), pixels(window.height));
 
-    orderFocus(buildControls());
+    const std::vector<QWidget*> byNumber = buildControls();
+    orderFocus(byNumber);
+    addCommands(*byNumber.at(static_cast<std::size_t>(ui::findControl("Picture1")->number)));
+}
+
+void Form1::addCommands(QWidget& photograph) {
+    for (const ui::WindowCommandDescription& described : ui::kWindowCommands) {
+        auto* action = new QAction(toQString(described.caption), this);
+        if (described.ctrlKey) {
+            action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(described.ctrlKey)));
+            action->setShortcutContext(Qt::WindowShortcut);  // wherever the focus is in the window
+        }
+        connect(action, &QAction::triggered, this, [this, command = described.command] { runCommand(command); });
+        // 批量计算… is shown greyed until the window can call the table run.
+        action->setEnabled(described.command != ui::WindowCommand::RunTable);
+        addAction(action);
+        photograph.addAction(action);
+    }
+    // A right click on the photograph or on a label over it; the text boxes keep their own menu.
+    photograph.setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void Form1::runCommand(ui::WindowCommand command) {
+    switch (command) {
+    case ui::WindowCommand::SaveSheet:
+        saveSheet();
+        return;
+    case ui::WindowCommand::RunTable:
+        return;
+    case ui::WindowCommand::About:
+        showAbout();
+        return;
+    }
+}
+
+void Form1::saveSheet() {
+    const std::optional<core::Form1Fields> computed = ui::computeCase(textBoxes_);
+    if (!computed) return;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString file = dialogs_->askWhereToSave(this, QStringLiteral("保存计算书"),
+                                                  QDir(documents).filePath(toQString(ui::kDefaultSheetName)),
+                                                  QStringLiteral("HTML 文件 (*.html *.htm)"));
+    if (file.isEmpty()) return;
+    const files::Status saved =
+        files::writeWholeFile(file.toStdString(), sheet::sheetOfOneCase(*computed, ui::kVersionText));
+    if (!saved.ok()) {
+        showErrorBox(this, QStringLiteral("计算书未能保存。\n\n") + toQString(files::messageFor(saved.error())));
+        return;
+    }
+    dialogs_->openWithDesktop(file);
+}
+
+void Form1::showAbout() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("关于 Veltrane"),
+                    toQString(ui::aboutText("在终端中输入 man veltrane（批量计算：man veltrane-batch），"
+                                            "或阅读项目的 README。")),
+                    QMessageBox::Ok, this);
+    box.exec();
 }
 
 std::vector<QWidget*> Form1::buildControls() {

@@ -2,14 +2,16 @@
 // Form1, the main window, built from the window description: Picture1 with the photograph and,
 // on it, the labels, the eleven text boxes and Command1. Each widget's objectName is its
 // control's name. The window owns its numbers; a click of Command1 runs the calculate command
-// on them and on the real text boxes, which shows its own errors. Nothing else the window does
-// runs code of ours.
+// on them and on the real text boxes, which shows its own errors. The commands of
+// ui/window_commands.h sit in a menu on the photograph and on their Ctrl keys.
 
 #include <QWidget>
 #include <vector>
 
 #include "core/discharge.h"
+#include "qt/file_dialogs.h"
 #include "qt/line_edit_text_boxes.h"
+#include "ui/window_commands.h"
 #include "ui/window_description.h"
 
 namespace veltrane::qt {
@@ -18,13 +20,25 @@ class Form1 final : public QWidget {
 public:
     explicit Form1(QWidget* parent = nullptr);
 
+    // The dialogs the commands ask through: the desktop's own unless a test answers instead.
+    // They must outlive the window.
+    void useFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
+
 private:
     // The controls in creation order, indexed by their number (0: the window itself).
     std::vector<QWidget*> buildControls();
     QWidget* createControl(const ui::ControlDescription& control, QWidget* parent);
 
+    // The commands beyond 计算: in a menu on a right click on the photograph, and on Ctrl+key.
+    void addCommands(QWidget& photograph);
+    void runCommand(ui::WindowCommand command);
+    void saveSheet();
+    void showAbout();
+
     core::Form1Fields fields_;
     LineEditTextBoxes textBoxes_{*this};
+    DesktopFileDialogs desktopDialogs_;
+    FileDialogs* dialogs_ = &desktopDialogs_;
 };
 
 }  // namespace veltrane::qt

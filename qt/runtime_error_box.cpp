@@ -7,10 +7,13 @@
 
 namespace veltrane::qt {
 
-void showRuntimeError(QWidget* window, const runtime::RuntimeError& error) {
-    QMessageBox box(QMessageBox::Critical, toQString(ui::kApplicationTitle), toQString(error.report()),
-                    QMessageBox::Ok, window);
+void showErrorBox(QWidget* window, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, toQString(ui::kApplicationTitle), text, QMessageBox::Ok, window);
     box.exec();
+}
+
+void showRuntimeError(QWidget* window, const runtime::RuntimeError& error) {
+    showErrorBox(window, toQString(error.report()));
 }
 
 }  // namespace veltrane::qt

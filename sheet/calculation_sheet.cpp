@@ -339,4 +339,12 @@ void CalculationSheet::write(const std::function<void(std::string_view)>& out) c
     out(piece);
 }
 
+std::string sheetOfOneCase(const core::Form1Fields& fields, std::string_view programVersion) {
+    std::string html;
+    CalculationSheet sheet(html, 1, programVersion);
+    sheet.computedCase("", fields);
+    sheet.finish();
+    return html;
+}
+
 }  // namespace veltrane::sheet

@@ -68,4 +68,7 @@ private:
     std::size_t caseCount_ = 0;
 };
 
+// The whole sheet of one computed case, as the window saves it: a single page headed "工况 1".
+std::string sheetOfOneCase(const core::Form1Fields& fields, std::string_view programVersion);
+
 }  // namespace veltrane::sheet

@@ -1,9 +1,12 @@
 #include "win32/form1.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <utility>
 
 #include "ui/calculate_command.h"
+#include "ui/window_commands.h"
 #include "win32/accessible_name.h"
 #include "win32/dpi.h"
 #include "win32/picture_box.h"
@@ -80,6 +83,26 @@ std::optional<StartFailure> registerForm1Class(HINSTANCE instance, WNDPROC proce
     return std::nullopt;
 }
 
+// Ids of the commands in the menus: above the controls' numbers, a multiple of 16 as the
+// system menu wants, below the system's own commands.
+constexpr UINT kFirstCommandId = 0x100;
+constexpr UINT commandId(std::size_t index) { return kFirstCommandId + 0x10 * static_cast<UINT>(index); }
+
+// 计算书… and 批量计算… are shown greyed until the Windows window can save files.
+bool available(ui::WindowCommand command) { return command == ui::WindowCommand::About; }
+
+std::wstring menuCaption(const ui::WindowCommandDescription& command) {
+    std::wstring caption = widen(command.caption);
+    if (command.ctrlKey) caption += std::wstring(L"\tCtrl+") + static_cast<wchar_t>(command.ctrlKey);
+    return caption;
+}
+
+void appendCommands(HMENU menu) {
+    for (std::size_t i = 0; i < ui::kWindowCommands.size(); ++i)
+        AppendMenuW(menu, MF_STRING | (available(ui::kWindowCommands[i].command) ? 0 : MF_GRAYED), commandId(i),
+                    menuCaption(ui::kWindowCommands[i]).c_str());
+}
+
 }  // namespace
 
 std::unique_ptr<Form1> Form1::create(HINSTANCE instance, const Form1Resources& resources, StartFailure& failure) {
@@ -105,6 +128,7 @@ std::optional<StartFailure> Form1::build(HINSTANCE instance, const Form1Resource
         return failedTo(L"创建窗口 Form1");
     textBoxes_.showErrorsOver(window());
     if (std::optional<StartFailure> failed = createControls(instance)) return failed;
+    addCommandsToSystemMenu();
 
     // The window may open on a monitor of another resolution than the one first asked.
     const int windowDpi = dpiOfWindow(window());
@@ -207,6 +231,38 @@ bool Form1::handleKey(const MSG& message) {
     return false;
 }
 
+void Form1::addCommandsToSystemMenu() {
+    HMENU system = GetSystemMenu(window(), FALSE);
+    AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+    appendCommands(system);
+}
+
+void Form1::showCommandMenu(LPARAM at) {
+    POINT place{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (at == -1) {  // from the keyboard: at the photograph's corner
+        place = {0, 0};
+        ClientToScreen(handleOf("Picture1"), &place);
+    }
+    HMENU menu = CreatePopupMenu();
+    appendCommands(menu);
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, place.x, place.y, 0, window(), nullptr));
+    DestroyMenu(menu);
+    if (chosen) runCommand(chosen);
+}
+
+bool Form1::runCommand(UINT id) {
+    for (std::size_t i = 0; i < ui::kWindowCommands.size(); ++i) {
+        if (id != commandId(i)) continue;
+        if (ui::kWindowCommands[i].command == ui::WindowCommand::About)
+            MessageBoxW(window(),
+                        widen(ui::aboutText("安装目录中的“说明.txt”（开始菜单中的“Veltrane 说明”）。")).c_str(),
+                        L"关于 Veltrane", MB_OK | MB_ICONINFORMATION);
+        return true;
+    }
+    return false;
+}
+
 void Form1::moveFocus(int step) {
     const auto count = static_cast<int>(tabOrder_.size());
     const auto current = std::find(tabOrder_.begin(), tabOrder_.end(), GetFocus());
@@ -246,6 +302,12 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && reinterpret_cast<HWND>(lParam) == handleOf("Command1"))
             ui::calculateCommand(textBoxes_, fields_);
+        return 0;
+    case WM_SYSCOMMAND:
+        if (runCommand(static_cast<UINT>(wParam & 0xFFF0))) return 0;
+        return DefWindowProcW(window(), message, wParam, lParam);
+    case WM_CONTEXTMENU:
+        showCommandMenu(lParam);
         return 0;
     case WM_CTLCOLORSTATIC:
         return colourLabel(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));

@@ -51,6 +51,11 @@ private:
     void moveFocus(int step);
     void rememberFocus();
     LRESULT colourLabel(HDC dc, HWND label) const;
+    // The commands beyond 计算: in the system menu, in a menu on a right click on the
+    // photograph, and (those with a key) on Ctrl with it.
+    void addCommandsToSystemMenu();
+    void showCommandMenu(LPARAM at);
+    bool runCommand(UINT id);
     HWND handleOf(std::string_view name) const;
 
     std::array<HWND, ui::kControlCount + 1> handles_{};  // by number; 0 is the window

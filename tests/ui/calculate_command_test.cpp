@@ -157,7 +157,7 @@ TEST_F(CalculateCommand, EmptyWindowFailsOnZeroDivisor) {
 class ComputeCase : public CalculateCommand {};
 
 TEST_F(ComputeCase, ReadsAsTheClickAndWritesNoBox) {
-    window.type({u"３０", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"1e2", u"200米"});
+    window.type(workedExampleWith(9, u"200米"));
     const auto before = snapshot();
     const std::optional<core::Form1Fields> computed = computeCase(window);
     ASSERT_TRUE(computed);
@@ -167,6 +167,7 @@ TEST_F(ComputeCase, ReadsAsTheClickAndWritesNoBox) {
     EXPECT_EQ(window.log.back(), "read Text11");
     EXPECT_EQ(computed->Q.tenThousandths, veltrane::testing::kWorkedExampleDischargeCount);
     EXPECT_EQ(computed->H1.toDouble(), 30);
+    EXPECT_EQ(computed->L.toDouble(), 200);
 }
 
 TEST_F(ComputeCase, ShowsTheErrorTheClickWouldShow) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -78,6 +79,14 @@ COLORREF pixelOf(HBITMAP picture, int x, int y) {
 COLORREF screenPixelOf(HWND window, int x, int y) {
     const WindowDc dc(window);
     return GetPixel(dc.get(), x, y);
+}
+
+// A Form1 of an earlier test, destroyed, left its quit message on this thread, which would
+// end a message box at once.
+void dropQuitOfEarlierWindows() {
+    MSG left;
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }
 
 const Form1Resources kResources{VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP};
@@ -278,6 +287,42 @@ TEST(EditTextBoxTest, AGoneControlAnswersWithANegativeStatus) {
     EXPECT_LT(box.writeText(u"1"), 0);
 }
 
+// The window has no menu bar: its commands beyond 计算 follow a separator in the system menu.
+TEST_F(Form1Test, SystemMenuEndsWithTheCommandsAndAboutSaysWhatBAndQMean) {
+    HMENU system = GetSystemMenu(form_->window(), FALSE);
+    ASSERT_TRUE(system);
+    std::vector<std::wstring> items;
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(system); ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(system, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        items.emplace_back(text);
+        ids.push_back(GetMenuItemID(system, i));
+    }
+    const std::vector<std::wstring> ours{L"计算书…(&P)\tCtrl+P", L"批量计算…(&B)\tCtrl+B", L"关于 Veltrane(&A)"};
+    const auto first = std::search(items.begin(), items.end(), ours.begin(), ours.end());
+    ASSERT_NE(first, items.end()) << "the commands are not in the system menu";
+    EXPECT_EQ(*(first - 1), L"") << "no separator before them";
+
+    dropQuitOfEarlierWindows();
+    // The box is modal: another thread reads it and presses its OK, as a user would.
+    std::wstring about;
+    std::thread user([&] {
+        HWND box = nullptr;
+        if (!waitUntil([&] { return (box = findTopLevel(GetCurrentProcessId(), L"#32770", L"关于 Veltrane")); }))
+            return;
+        about = messageOf(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageW(form_->window(), WM_SYSCOMMAND, ids[static_cast<std::size_t>(first - items.begin()) + 2], 0);
+    user.join();
+    EXPECT_NE(about.find(widen(ui::kVersionText)), std::wstring::npos) << about;
+    EXPECT_NE(about.find(L"b：坝顶宽度"), std::wstring::npos) << about;
+    EXPECT_NE(about.find(L"Q：整个坝段的渗流量"), std::wstring::npos) << about;
+    EXPECT_NE(about.find(L"说明.txt"), std::wstring::npos) << about;
+    EXPECT_NE(about.find(L"MIT"), std::wstring::npos) << about;
+}
+
 // A program whose resources are not all there, or a system that refuses a part of the
 // window, must not run on with a window that lacks it: it says what failed and ends.
 struct MissingResource {
@@ -295,10 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingResource{{VELTRANE_PHOTOGRAPH, kNoSuchResource}, L"Veltrane 无法启动：未能载入程序图标"}));
 
 TEST_P(StartUpTest, AMissingPartIsSaidInChineseAndTheProgramEndsWithAFailedStatus) {
-    // A window of an earlier test, destroyed, left its quit message, which would end the box at once.
-    MSG left;
-    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    dropQuitOfEarlierWindows();
     std::wstring said;
     // The box is modal: another thread reads it and presses its OK, as a user would.
     std::thread user([&] {

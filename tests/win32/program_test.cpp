@@ -6,6 +6,7 @@
 #include <objbase.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>

@@ -1,10 +1,13 @@
 // veltrane_screenshot WINDOW.png [ERROR.png]: opens the window, types the worked example, clicks
 // 计算 and saves what the window then shows, for the README. With a second file it then makes
 // m1 = -0.5 (1 + 2·m1 is zero), clicks again and saves the screen with the error box over the
-// window, as a user sees it.
+// window, as a user sees it. With a third file it then saves the menu of a right click on the
+// photograph.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -61,13 +64,43 @@ bool saveErrorBox(veltrane::qt::Form1& form1, const QString& file) {
     return seen && saved;
 }
 
+// Right-clicks the photograph and, once the menu is drawn, saves the screen around it and the
+// window, then closes it. False when no menu came or the file cannot be written.
+bool saveCommandMenu(veltrane::qt::Form1& form1, const QString& file) {
+    bool saved = false;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMenu* menu = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible()) menu = shown;
+        if (!menu || seen) return;
+        seen = true;
+        if (QTest::qWaitForWindowExposed(menu)) {
+            QTest::qWait(200);
+            const QRect area = form1.frameGeometry().united(menu->frameGeometry());
+            saved = QGuiApplication::primaryScreen()
+                        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                        .save(file, "PNG");
+        }
+        menu->close();
+    });
+    poll.start();
+    QWidget* photograph = form1.findChild<QWidget*>("Picture1");
+    const QPoint at(420, 330);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, photograph->mapToGlobal(at));
+    QApplication::sendEvent(photograph, &click);
+    return QTest::qWaitFor([&] { return seen; }, 5000) && saved;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 2 && arguments.size() != 3) {
-        std::fprintf(stderr, "usage: veltrane_screenshot WINDOW.png [ERROR.png]\n");
+    if (arguments.size() < 2 || arguments.size() > 4) {
+        std::fprintf(stderr, "usage: veltrane_screenshot WINDOW.png [ERROR.png [MENU.png]]\n");
         return 2;
     }
     veltrane::qt::identifyApplication();
@@ -86,12 +119,16 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "veltrane_screenshot: cannot write %s\n", qPrintable(arguments[1]));
         return 1;
     }
-    if (arguments.size() == 3) {
+    if (arguments.size() >= 3) {
         for (const TypedInput& input : veltrane::testing::kZeroDivisorExample) typeInto(form1, input);
         if (!saveErrorBox(form1, arguments[2])) {
             std::fprintf(stderr, "veltrane_screenshot: no error box to save into %s\n", qPrintable(arguments[2]));
             return 1;
         }
+    }
+    if (arguments.size() == 4 && !saveCommandMenu(form1, arguments[3])) {
+        std::fprintf(stderr, "veltrane_screenshot: no menu to save into %s\n", qPrintable(arguments[3]));
+        return 1;
     }
     return 0;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// What the window's commands ask of the desktop: where to save, which table to open, and
+// opening a finished file with the desktop's own program. Behind this small interface so that
+// a test can answer in place of the engineer.
+
+#include <QString>
+
+class QWidget;
+
+namespace veltrane::qt {
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // Where to save, suggested first; the replace question is part of the asking. Empty when
+    // the engineer cancels.
+    virtual QString askWhereToSave(QWidget* window, const QString& title, const QString& suggested,
+                                   const QString& filter) = 0;
+    // The desktop's default program for the file's kind opens it.
+    virtual void openWithDesktop(const QString& file) = 0;
+};
+
+// The platform's own dialogs (or, with nativeDialogs false, Qt's), in Chinese once Qt's
+// Chinese texts are installed.
+class DesktopFileDialogs : public FileDialogs {
+public:
+    explicit DesktopFileDialogs(bool nativeDialogs = true) : nativeDialogs_(nativeDialogs) {}
+    QString askWhereToSave(QWidget* window, const QString& title, const QString& suggested,
+                           const QString& filter) override;
+    void openWithDesktop(const QString& file) override;
+
+private:
+    bool nativeDialogs_;
+};
+
+}  // namespace veltrane::qt
