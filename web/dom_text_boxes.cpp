@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "ui/window_description.h"
+#include "web/window_json.h"
 
 namespace veltrane::web {
 namespace {
@@ -36,6 +37,9 @@ EM_JS(int, domWriteText, (const char* id, const char16_t* text, int length), {
     return 0;
 });
 
+// Hands the page's script the error as JSON (web/window_json.h).
+EM_JS(void, domShowRuntimeError, (const char* json), { Module["showRuntimeError"](JSON.parse(UTF8ToString(json))); });
+
 }  // namespace
 
 DomTextBoxes::DomTextBoxes() {
@@ -43,6 +47,10 @@ DomTextBoxes::DomTextBoxes() {
 }
 
 ui::TextBox& DomTextBoxes::textBox(ui::Box box) { return boxes_[ui::indexOf(box)]; }
+
+void DomTextBoxes::showRuntimeError(const runtime::RuntimeError& error) {
+    domShowRuntimeError(runtimeErrorJson(error).c_str());
+}
 
 ui::Status DomTextBoxes::DomTextBox::readText(std::u16string& text) {
     const int length = domTextLength(id.c_str());

@@ -1,11 +1,12 @@
 #pragma once
 // The window's eleven text boxes as the page shows them: <input> elements found by the
-// control's name as their id. Texts pass as UTF-16 code units, unpaired surrogates included,
-// so a box gives back exactly what it holds.
+// control's name as their id; a run-time error goes to the page's error box. Texts pass as UTF-16 code units, unpaired
+// surrogates included, so a box gives back exactly what it holds.
 
 #include <array>
 #include <string>
 
+#include "runtime/error.h"
 #include "ui/text_boxes.h"
 
 namespace veltrane::web {
@@ -14,6 +15,8 @@ class DomTextBoxes : public ui::TextBoxes {
 public:
     DomTextBoxes();
     ui::TextBox& textBox(ui::Box box) override;
+    // Opens the page's modal error box and returns; the page goes on once 确定 closes it.
+    void showRuntimeError(const runtime::RuntimeError& error) override;
 
 private:
     struct DomTextBox : ui::TextBox {

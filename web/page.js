@@ -100,7 +100,7 @@ function fitWindow() {
 }
 
 function engineText(pointer) {
-  return pointer ? JSON.parse(UTF8ToString(pointer)) : null;
+  return JSON.parse(UTF8ToString(pointer));
 }
 
 // The run-time error's box: modal, 确定 closes it and gives the focus back.
@@ -120,10 +120,8 @@ function startWindow() {
   const elements = buildWindow(description);
   document.getElementById("ErrorBoxOk").addEventListener("click", () => document.getElementById("ErrorBox").close());
   const button = description.controls.find((control) => control.kind == "commandButton");
-  elements.get(button.name).addEventListener("click", () => {
-    const error = engineText(Module._veltrane_calculate());
-    if (error) showRuntimeError(error, description.applicationTitle);
-  });
+  Module.showRuntimeError = (error) => showRuntimeError(error, description.applicationTitle);
+  elements.get(button.name).addEventListener("click", () => Module._veltrane_calculate());
   fitWindow();
   window.addEventListener("resize", fitWindow);
   // The window opens with the focus on its first control, so no box shows a caret.

@@ -14,7 +14,7 @@ namespace {
 
 // The window's fields live as long as the page, as they live as long as the window.
 veltrane::core::Form1Fields fields;
-// The last text handed to the script; it reads it before its next call.
+// The last description handed to the script; it reads it before its next call.
 std::string answer;
 
 }  // namespace
@@ -27,17 +27,11 @@ EMSCRIPTEN_KEEPALIVE const char* veltrane_window_description() {
     return answer.c_str();
 }
 
-// The click of Command1: nullptr when the command ran to its end, else the run-time error
-// that ended it, as JSON.
-EMSCRIPTEN_KEEPALIVE const char* veltrane_calculate() {
+// The click of Command1; a run-time error that ends it the boxes show in the page's error box.
+// Returns whether the command ran to its end.
+EMSCRIPTEN_KEEPALIVE int veltrane_calculate() {
     veltrane::web::DomTextBoxes boxes;
-    try {
-        veltrane::ui::calculateCommand(boxes, fields);
-        return nullptr;
-    } catch (const veltrane::runtime::RuntimeError& error) {
-        answer = veltrane::web::runtimeErrorJson(error);
-        return answer.c_str();
-    }
+    return veltrane::ui::calculateCommand(boxes, fields) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -11,7 +11,9 @@ namespace veltrane::core {
 namespace {
 
 const OptionalInput& column(std::string_view symbol) {
-    return *std::ranges::find(kOptionalInputs, symbol, &OptionalInput::symbol);
+    // std::find_if: the page's C++ library, libc++ 13, has no std::ranges::find.
+    return *std::find_if(kOptionalInputs.begin(), kOptionalInputs.end(),
+                         [&](const OptionalInput& input) { return input.symbol == symbol; });
 }
 
 struct Cell {
