@@ -1,11 +1,11 @@
 # `make run` opens the window; `make test` builds everything and runs every test.
 # Both first install whatever Debian packages are missing (as root, through apt-get).
-.PHONY: deps format format-check linux windows sanitize fuzz-build test test-linux test-windows test-sanitize test-fuzz fuzz bench run run-windows screenshot clean assets dist dist-test sheet
+.PHONY: deps format format-check linux windows web sanitize fuzz-build test test-linux test-windows test-web test-sanitize test-fuzz fuzz bench run run-windows run-web screenshot screenshot-web clean assets dist dist-test sheet
 
 SHELL := /bin/bash
 .SHELLFLAGS := -eo pipefail -c
 FUZZ_SECONDS ?= 20
-CTEST_LOGS = build/linux/ctest.log build/sanitize/ctest.log build/windows/ctest.log \
+CTEST_LOGS = build/linux/ctest.log build/sanitize/ctest.log build/windows/ctest.log build/web/ctest.log \
              build/linux/dist-ctest.log build/windows/dist-ctest.log
 
 deps:
@@ -27,6 +27,11 @@ windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows
 
+# The page, build/web/veltrane.html: one file with the engine compiled to WebAssembly inside.
+web: deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web
+
 sanitize: deps
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize
@@ -45,13 +50,22 @@ test-sanitize: sanitize
 test-windows: windows
 	xvfb-run -a -s "-screen 0 1280x1024x24" tools/windows-tests | tee build/windows/ctest.log
 
+# The unit tests as WebAssembly under Node, the page in headless Chromium, and the digits of
+# both builds compared (the native digits program comes from the linux preset).
+test-web: web
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux --target digits_table
+	ctest --preset web | tee build/web/ctest.log
+
 test-fuzz: fuzz-build
 	tools/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
-# What users install, written into dist/: the .deb, the Windows zip and the Windows installer.
-dist: linux windows
+# What users install, written into dist/: the .deb, the Windows zip, the Windows installer and
+# the page's zip.
+dist: linux windows web
 	cmake --build --preset linux --target dist
 	cmake --build --preset windows --target dist
+	cmake --build --preset web --target dist
 
 # The packages checked as users get them: Debian's own checkers, then the zip and the
 # installer under Wine on a virtual display.
@@ -59,7 +73,7 @@ dist-test: dist
 	ctest --preset dist-linux | tee build/linux/dist-ctest.log
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dist-windows | tee build/windows/dist-ctest.log
 
-test: test-fuzz test-sanitize test-linux test-windows dist-test
+test: test-fuzz test-sanitize test-linux test-windows test-web dist-test
 	@tools/sum-ctest $(CTEST_LOGS)
 
 fuzz: fuzz-build
@@ -78,6 +92,19 @@ run: linux
 	  exit 1; \
 	fi
 	build/linux/app/linux/veltrane
+
+# The page in the desktop's browser (xdg-open), straight from disk.
+run-web: web
+	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
+	  echo "make run-web: there is no display, so no browser can open the page." >&2; \
+	  echo "Open build/web/veltrane.html in any browser." >&2; \
+	  exit 1; \
+	fi
+	xdg-open build/web/veltrane.html
+
+# The page after the worked example, drawn by headless Chromium while the page test runs.
+screenshot-web: web
+	/usr/bin/python3 tests/web/page_test.py build/web/veltrane.html docs/screenshot-web.png
 
 # The window after the worked example, and then with a run-time error's box, drawn on a virtual display.
 screenshot: linux

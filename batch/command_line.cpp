@@ -157,7 +157,9 @@ std::string helpText() {
   -o, --output OUTPUT  写到文件 OUTPUT：先写在同一目录下的临时文件里，全部写完
                        才替换 OUTPUT，所以 OUTPUT 要么完整，要么不动；中途出错或
                        被中断（Ctrl+C 等）时不留下临时文件。已有的 OUTPUT 保持
-                       原来的权限和所有者；是符号链接时写到它所指的文件。
+                       原来的权限和所有者；是符号链接时写到它所指的文件；
+                       是只读文件时不写，与 shell 的重定向一样。OUTPUT 换成
+                       一个新文件：它的其他硬链接仍是原来的内容。
                        OUTPUT 是设备或管道（如 /dev/stdout）时直接写进去。
                        省略或写 - 时写到标准输出
   --sheet SHEET        另把计算书写到文件 SHEET（HTML，用浏览器打开、打印）：

@@ -19,6 +19,7 @@ namespace {
 int runWith(const std::vector<std::string>& arguments) {
     using namespace veltrane::batch;
     using namespace veltrane::files;
+    reserveStandardStreams();
 #ifdef __GLIBC__
     // The room of a very long row goes back to the system once the row is written. Left to
     // itself, glibc would keep it for later requests, and a table with several long rows

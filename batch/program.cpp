@@ -34,6 +34,22 @@ unsigned threadsFor(const CommandLine& line, const InputFile* file) {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
 }
 
+// The sheet replaces its file: never the table it is made from, nor the file the rows go to,
+// whatever names lead there. The result table may replace its own input: it holds it whole.
+void refuseSheetOverOtherFiles(const CommandLine& line) {
+    if (!line.sheet) return;
+    const std::string& sheet = *line.sheet;
+    const bool rowsToStandardOutput =
+        !line.output || files::namesStandardStream(*line.output, files::StandardStream::output);
+    if (line.input ? files::sameFile(sheet, *line.input)
+                   : files::namesStandardStream(sheet, files::StandardStream::input))
+        throw RunError("计算书 " + sheet + " 就是输入的表，写计算书会把表替换掉；请另取一个文件名");
+    if (line.output && files::sameFile(sheet, *line.output))
+        throw RunError("计算书 " + sheet + " 与输出文件 " + *line.output + " 是同一个文件；请另取一个文件名");
+    if (rowsToStandardOutput && files::namesStandardStream(sheet, files::StandardStream::output))
+        throw RunError("计算书 " + sheet + " 就是标准输出写入的文件；请另取一个文件名");
+}
+
 // Rows that wait until they may be written, each batch kept as it came: a string grown to
 // the size of them all would take up to three times their room while it grows.
 class HeldOutput : public files::ByteSink {
@@ -63,6 +79,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
         raiseOnFailure(streams.output.write(std::string(kVersionText) + "\n"));
         return kAllRowsComputed;
     }
+    refuseSheetOverOtherFiles(line);
 
     std::optional<InputFile> inputFile;
     if (line.input) inputFile.emplace(valueOrRaise(InputFile::open(*line.input)));
@@ -103,6 +120,8 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     // Both results on the disk before either replaces its target: a disk that fills up leaves
     // both targets as they were.
     if (outputFile) raiseOnFailure(outputFile->finish());
+    // Rows to a standard output that fails stop the run before the sheet is placed.
+    if (sheetFile && !outputFile) raiseOnFailure(streams.output.flush());
     if (sheetFile) raiseOnFailure(sheetFile->finish());
     // Windows renames nothing over a file that is still open, and the result may replace its own input.
     inputFile.reset();

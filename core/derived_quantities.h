@@ -39,7 +39,7 @@ inline constexpr std::array<DerivedQuantity, 9> kDerivedQuantities{{
      ""},
     {"a0", "逸出点高出下游水位", "√(Le² + (H1 − H2)²) − Le", "m",
      [](const Form1Fields& f) -> DerivedValue { return f.a0.toDouble(); }, true, ""},
-    {"", "逸出点高度", "H2 + a0", "m", [](const Form1Fields& f) -> DerivedValue { return exitHeight(f); }, false, ""},
+    {"", "逸出点高度", "H2 + a0", "m", [](const Form1Fields& f) -> DerivedValue { return heightAtLe(f); }, false, ""},
     {"q", "单宽渗流量", "k·(H1² − (H2 + a0)²) ÷ (2·Le)", "10^-8 m^2/s",
      [](const Form1Fields& f) -> DerivedValue { return dischargePerMetre(f); }, false, ""},
     {"Q", "渗流量", "(L·k)·(H1² − (H2 + a0)²) ÷ (2·Le)，取四位小数", "10^-8 m^3/s",

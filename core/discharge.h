@@ -26,7 +26,7 @@ struct Form1Fields {
     Variant b;                            // crest width of the dam
     Variant Lb, dL, Le;                   // seepage lengths
     Variant k;                            // permeability, 10^-8 m/s
-    Variant a0;                           // exit point above the downstream water
+    Variant a0;                           // the line at x = Le above the tailwater
     Variant L;                            // total length of the dam
     Currency Q;                           // discharge of the whole dam, 10^-8 m^3/s
 };

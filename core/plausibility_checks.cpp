@@ -1,7 +1,5 @@
 #include "core/plausibility_checks.h"
 
-#include "core/seepage.h"
-
 namespace veltrane::core {
 
 std::array<CheckResult, kCheckCount> plausibilityChecks(const Form1Fields& f) {
@@ -10,8 +8,8 @@ std::array<CheckResult, kCheckCount> plausibilityChecks(const Form1Fields& f) {
     return {{
         {Check::WaterFlowsDownstream, H2 < H1},
         {Check::ReservoirBelowCrest, H1 < Hd},
+        {Check::DrainBelowCrest, h < Hd},
         {Check::TailwaterBelowDrainTop, H2 < h},
-        {Check::ExitInsideDrain, exitHeight(f) <= h},
         {Check::DepthsAndHeights, H1 >= 0.0 && H2 >= 0.0 && Hd > 0.0 && h > 0.0},
         {Check::SeepageLengthPositive, f.Lb.toDouble() > 0.0},
         {Check::SlopesAndSizes,

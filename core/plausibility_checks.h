@@ -11,8 +11,8 @@ namespace veltrane::core {
 enum class Check {
     WaterFlowsDownstream,    // H2 < H1; otherwise Q ≤ 0
     ReservoirBelowCrest,     // H1 < Hd
+    DrainBelowCrest,         // h < Hd
     TailwaterBelowDrainTop,  // H2 < h
-    ExitInsideDrain,         // H2 + a0 ≤ h: the seepage line leaves the dam inside the drain
     DepthsAndHeights,        // H1 ≥ 0, H2 ≥ 0, Hd > 0, h > 0
     SeepageLengthPositive,   // Lb > 0
     SlopesAndSizes,          // m1, m2, m, k, L > 0 and b ≥ 0

@@ -7,14 +7,13 @@ namespace {
 
 double value(const runtime::Variant& field) { return field.toDouble(); }
 
-// H1² − (H2 + a0)², as the discharge's numerator has it.
+}  // namespace
+
 double differenceOfSquares(const Form1Fields& f) {
     const double H1 = value(f.H1);
-    const double exit = exitHeight(f);
-    return H1 * H1 - exit * exit;
+    const double end = heightAtLe(f);
+    return H1 * H1 - end * end;
 }
-
-}  // namespace
 
 double dischargePerMetre(const Form1Fields& f) {
     const double numerator = value(f.k) * differenceOfSquares(f);
@@ -25,7 +24,11 @@ double dischargeCubicMetresPerSecond(runtime::Currency Q) { return static_cast<d
 
 double dischargeCubicMetresPerDay(runtime::Currency Q) { return static_cast<double>(Q.tenThousandths) * 864.0 / 1e10; }
 
-double exitHeight(const Form1Fields& f) { return value(f.H2) + value(f.a0); }
+double heightAtLe(const Form1Fields& f) { return value(f.H2) + value(f.a0); }
+
+double meanGradient(const Form1Fields& f) { return (value(f.H1) - value(f.H2)) / value(f.Le); }
+
+double exitGradient(const Form1Fields& f) { return dischargePerMetre(f) / (value(f.k) * heightAtLe(f)); }
 
 double seepageLineHeight(const Form1Fields& f, double x) {
     const double H1 = value(f.H1);
@@ -42,7 +45,7 @@ std::array<SeepageStation, kSeepageLineSteps + 1> seepageLineTable(const Form1Fi
         const double x = first + span * i / kSeepageLineSteps;
         table[static_cast<std::size_t>(i)] = {x, seepageLineHeight(f, x)};
     }
-    table.back() = {last, exitHeight(f)};
+    table.back() = {last, heightAtLe(f)};
     return table;
 }
 

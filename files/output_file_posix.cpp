@@ -299,6 +299,9 @@ Result<std::unique_ptr<OutputFile::Native>> openOutput(const std::string& name, 
     if (exists && S_ISDIR(status.st_mode)) return FileError{FileFailure::outputIsFolder, name, {}};
     if (exists && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) return openStraight(name);
     if (exists && !S_ISREG(status.st_mode)) return FileError{FileFailure::outputIsBlockDeviceOrSocket, name, {}};
+    // As a shell's redirection would: whoever may not write the file may not replace it.
+    if (exists && faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return FileError{FileFailure::outputReadOnly, name, {}};
     Result<std::string> target = followLinks(name);
     if (!target.ok()) return target.error();
     auto output = std::make_unique<ReplacingOutput>(name, std::move(target.value()));

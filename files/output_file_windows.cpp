@@ -245,6 +245,9 @@ Result<std::unique_ptr<OutputFile::Native>> openOutput(const std::string& name, 
         if (GetFileInformationByHandle(probe.get(), &information)) {
             if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
                 return FileError{FileFailure::outputIsFolder, name, {}};
+            // As a redirection would: a read-only file is not replaced.
+            if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+                return FileError{FileFailure::outputReadOnly, name, {}};
         }
         output = std::make_unique<ReplacingOutput>(name, finalPath(probe.get(), path), true);
         probe.close();

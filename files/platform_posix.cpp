@@ -14,14 +14,11 @@ std::FILE* openForReading(const std::filesystem::path& path) { return std::fopen
 
 void reserveStandardStreams() {
     // Opened the wrong way round, so that reading standard input or writing standard output
-    // and error fails as it did while they were closed. open() takes the lowest free number,
-    // which is the closed one.
+    // and error fails as it did while they were closed. The lower numbers are open by then,
+    // so open() takes the closed one, the lowest free number.
     constexpr int kModes[] = {O_WRONLY, O_RDONLY, O_RDONLY};
-    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
-        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
-        const int reserved = open("/dev/null", kModes[stream] | O_NOCTTY);
-        if (reserved != stream && reserved >= 0) close(reserved);  // only if an earlier one was free too
-    }
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream)
+        if (fcntl(stream, F_GETFD) == -1 && errno == EBADF) open("/dev/null", kModes[stream] | O_NOCTTY);
 }
 
 bool isTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }

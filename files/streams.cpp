@@ -1,6 +1,7 @@
 #include "files/streams.h"
 
 #include <cerrno>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -42,15 +43,17 @@ Result<InputFile> InputFile::open(const std::string& nameUtf8) {
     const fs::path path = pathFromUtf8(nameUtf8);
     std::error_code error;
     if (fs::is_directory(path, error)) return FileError{FileFailure::inputIsFolder, nameUtf8, {}};
-    std::FILE* file = openForReading(path);
-    if (file == nullptr)
+    // Held from the moment it is open: running out of memory on the way closes it again.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openForReading(path), &std::fclose);
+    if (!file)
         return FileError{errno == ENOENT ? FileFailure::inputNotFound : FileFailure::inputCannotOpen, nameUtf8, {}};
+    std::string name = nameUtf8;
     std::uint64_t size = 0;
     if (fs::is_regular_file(path, error)) {
         const std::uintmax_t bytes = fs::file_size(path, error);
         if (!error) size = bytes;
     }
-    return InputFile(file, nameUtf8, size);
+    return InputFile(file.release(), std::move(name), size);
 }
 
 InputFile::InputFile(InputFile&& other) noexcept

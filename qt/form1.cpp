@@ -9,7 +9,6 @@
 
 #include "qt/command_button.h"
 #include "qt/picture_box.h"
-#include "qt/runtime_error_box.h"
 #include "qt/system_colours.h"
 #include "qt/text.h"
 #include "qt/window_fonts.h"
@@ -67,8 +66,10 @@ void orderFocus(const std::vector<QWidget*>& byNumber) {
     for (const ControlDescription* control : byTabIndex) {
         QWidget* widget = byNumber.at(static_cast<std::size_t>(control->number));
         if (widget->focusPolicy() == Qt::NoFocus) continue;
-        if (previous) QWidget::setTabOrder(previous, widget);
-        else widget->setFocus();
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        else
+            widget->setFocus();
         previous = widget;
     }
 }
@@ -123,21 +124,13 @@ QWidget* Form1::createControl(const ControlDescription& control, QWidget* parent
     case ControlKind::CommandButton: {
         // The window's one button, and the one event with a handler: its click.
         auto* button = new CommandButton(toQString(control.caption), parent);
-        connect(button, &QAbstractButton::clicked, this, [this] { runCalculateCommand(); });
+        connect(button, &QAbstractButton::clicked, this, [this] { ui::calculateCommand(textBoxes_, fields_); });
         return button;
     }
     case ControlKind::Window:
         break;
     }
     throw std::logic_error("the window description puts a window among Form1's controls");
-}
-
-void Form1::runCalculateCommand() {
-    try {
-        ui::calculateCommand(textBoxes_, fields_);
-    } catch (const runtime::RuntimeError& error) {
-        showRuntimeError(this, error);
-    }
 }
 
 }  // namespace veltrane::qt

@@ -1,5 +1,6 @@
 #pragma once
-// The window's eleven text boxes as the calculate command sees them, over the real QLineEdits.
+// The window as the calculate command sees it: its eleven text boxes over the real QLineEdits,
+// and the run-time error box over the window.
 
 #include <QLineEdit>
 #include <array>
@@ -21,11 +22,14 @@ private:
 
 class LineEditTextBoxes final : public ui::TextBoxes {
 public:
+    explicit LineEditTextBoxes(QWidget& window) : window_(&window) {}
     // Form1 attaches every box as it creates the box's QLineEdit.
     void attach(ui::Box box, QLineEdit& edit) { boxes_[ui::indexOf(box)].attach(edit); }
     ui::TextBox& textBox(ui::Box box) override { return boxes_[ui::indexOf(box)]; }
+    void showRuntimeError(const runtime::RuntimeError& error) override;
 
 private:
+    QWidget* window_;
     std::array<LineEditTextBox, ui::kBoxCount> boxes_;
 };
 

@@ -44,11 +44,8 @@ constexpr CheckedValue kDrainHeight{"h", valueOf<&Form1Fields::h>};
 constexpr std::array<CheckDescription, core::kCheckCount> kCheckDescriptions{{
     {"水流向下游", "H2 < H1", {kH2, kH1}, "下游水位不低于上游水位，Q ≤ 0"},
     {"库水位低于坝顶", "H1 < Hd", {kH1, kHd}, "上游水位达到或高过坝顶"},
+    {"排水体顶低于坝顶", "h < Hd", {kDrainHeight, kHd}, "排水体顶达到或高过坝顶"},
     {"下游水位低于排水体顶", "H2 < h", {kH2, kDrainHeight}, "下游水位淹没排水体顶"},
-    {"浸润线在排水体内逸出",
-     "H2 + a0 ≤ h",
-     {CheckedValue{"H2 + a0", core::exitHeight}, kDrainHeight},
-     "浸润线在排水体顶以上逸出，下游坝坡可能渗水"},
     {"水深与高度合理", "H1 ≥ 0，H2 ≥ 0，Hd > 0，h > 0", {kH1, kH2, kHd, kDrainHeight}, "水深为负或高度不为正"},
     {"渗径为正", "Lb > 0", {CheckedValue{"Lb", valueOf<&Form1Fields::Lb>}}, "渗径不为正"},
     {"坡度与尺寸合理",

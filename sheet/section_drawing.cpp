@@ -57,7 +57,7 @@ std::vector<PaperPoint> seepagePoints(const Paper& paper, const Form1Fields& f, 
     std::vector<PaperPoint> points;
     for (int i = 0; i <= pieces; ++i) {
         const double x = i == pieces ? to : from + (to - from) * i / pieces;
-        const double y = i == pieces && to == f.Le.toDouble() ? core::exitHeight(f) : core::seepageLineHeight(f, x);
+        const double y = i == pieces && to == f.Le.toDouble() ? core::heightAtLe(f) : core::seepageLineHeight(f, x);
         points.push_back(paper.at(core::sectionXOfSeepageLine(f, x), y));
     }
     return points;
@@ -101,7 +101,7 @@ std::optional<Layout> layOut(const Form1Fields& f) {
 
     const core::DamSection s = core::damSection(f);
     const double H1 = f.H1.toDouble(), H2 = f.H2.toDouble(), Hd = f.Hd.toDouble(), h = f.h.toDouble();
-    const double exit = core::exitHeight(f);
+    const double exit = core::heightAtLe(f);
     const double virtualX = core::sectionXOfSeepageLine(f, 0.0);
     const double exitX = core::sectionXOfSeepageLine(f, f.Le.toDouble());
 
@@ -264,7 +264,7 @@ void dimensions(SvgCanvas& svg, const Layout& l, const Form1Fields& f) {
     svg.line(l.exitPoint, {labelAt.x - 0.5, labelAt.y + 0.8}, "leader");
     svg.text(labelAt,
              plain("逸出点 ") + SvgCanvas::label("H2", " + ") +
-                 SvgCanvas::label("a0", " = " + dimensionFigure(core::exitHeight(f))),
+                 SvgCanvas::label("a0", " = " + dimensionFigure(core::heightAtLe(f))),
              Anchor::Start, "dim-text");
 }
 

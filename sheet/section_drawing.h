@@ -11,9 +11,9 @@
 namespace veltrane::sheet {
 
 // Whether the section can be drawn to scale: no check without which it has no shape fails,
-// every field is a finite number, a round scale exists for its size, and every point of the
-// drawing lands on paper at a finite place. A section of 10^-323 m has no scale; one of
-// 10^308 m, none whose scale bar fits.
+// every field is a finite number, a round scale within the Double range exists for its size
+// (none does for a section of 10^-323 m or of 10^308 m), and every point of the drawing
+// lands on paper at a finite place. The page says why where it cannot.
 bool sectionIsDrawable(const core::Form1Fields& f);
 
 // The drawing, for fields where sectionIsDrawable holds; nothing for others.

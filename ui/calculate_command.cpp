@@ -23,9 +23,7 @@ void writeBox(TextBox& box, Box name, const std::u16string& text) {
     check(box.writeText(text), name, runtime::TextMember::Write);
 }
 
-}  // namespace
-
-void calculateCommand(TextBoxes& window, Form1Fields& fields) {
+void readAndCompute(TextBoxes& window, Form1Fields& fields) {
     std::u16string text;  // the one text in hand
     for (std::size_t i = 0; i < kInputQuantities.size(); ++i) {
         TextBox& box = window.textBox(kInputBoxes[i]);
@@ -33,9 +31,10 @@ void calculateCommand(TextBoxes& window, Form1Fields& fields) {
         check(box.readText(text), kInputBoxes[i], runtime::TextMember::Read);
         fields.*kInputQuantities[i].field = Variant::fromDouble(runtime::textToDouble(text));
     }
-
     core::CalculateDischarge(fields);
+}
 
+void writeResults(TextBoxes& window, const Form1Fields& fields) {
     // Q goes on screen before any input box is rewritten, the inputs then in reading order.
     // Each box is fetched before its text is made.
     TextBox& result = window.textBox(kDischargeBox);
@@ -45,6 +44,34 @@ void calculateCommand(TextBoxes& window, Form1Fields& fields) {
         TextBox& box = window.textBox(kInputBoxes[i]);
         writeBox(box, kInputBoxes[i], runtime::varToText(fields.*kInputQuantities[i].field));
     }
+}
+
+// Runs the steps of a command; a run-time error that ends them is shown by the window.
+// True when they ran to their end.
+template <class Steps>
+bool runShowingErrors(TextBoxes& window, Steps steps) {
+    try {
+        steps();
+        return true;
+    } catch (const runtime::RuntimeError& error) {
+        window.showRuntimeError(error);
+        return false;
+    }
+}
+
+}  // namespace
+
+bool calculateCommand(TextBoxes& window, Form1Fields& fields) {
+    return runShowingErrors(window, [&] {
+        readAndCompute(window, fields);
+        writeResults(window, fields);
+    });
+}
+
+std::optional<Form1Fields> computeCase(TextBoxes& window) {
+    Form1Fields fields;
+    if (!runShowingErrors(window, [&] { readAndCompute(window, fields); })) return std::nullopt;
+    return fields;
 }
 
 }  // namespace veltrane::ui

@@ -1,11 +1,16 @@
 #pragma once
-// What the calculate command sees of the window: its eleven text boxes.
-// Each front end implements this over its real edit controls; tests script it.
+// What the calculate command sees of the window: its eleven text boxes, and the message box
+// in which it reports a run-time error. Each front end implements this over its real edit
+// controls and message box; tests script it.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace veltrane::runtime {
+class RuntimeError;
+}
 
 namespace veltrane::ui {
 
@@ -17,7 +22,7 @@ inline constexpr Status kFailed = static_cast<Status>(0x80004005);  // the gener
 class TextBox {
 public:
     virtual ~TextBox() = default;
-    virtual Status readText(std::u16string& text) = 0;  // the whole text the box shows
+    virtual Status readText(std::u16string& text) = 0;       // the whole text the box shows
     virtual Status writeText(std::u16string_view text) = 0;  // replaces the whole text
 };
 
@@ -31,6 +36,9 @@ class TextBoxes {
 public:
     virtual ~TextBoxes() = default;
     virtual TextBox& textBox(Box box) = 0;
+    // A run-time error has ended a command: the window shows its number and message in a
+    // message box over itself and returns once the user has closed it. The window goes on.
+    virtual void showRuntimeError(const runtime::RuntimeError& error) = 0;
 };
 
 }  // namespace veltrane::ui

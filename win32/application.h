@@ -9,7 +9,8 @@
 
 namespace veltrane::win32 {
 
-// Returns the exit status once Form1 has been closed.
+// Returns the exit status once Form1 has been closed; when the window cannot be made, says
+// why in a message box and returns kStartFailedStatus.
 int runApplication(HINSTANCE instance, int showCommand, const Form1Resources& resources);
 
 }  // namespace veltrane::win32

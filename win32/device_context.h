@@ -5,19 +5,26 @@
 
 namespace veltrane::win32 {
 
-// The screen's device context, released at the end of the scope.
-class ScreenDc {
+// The device context of a window's client area, released at the end of the scope.
+class WindowDc {
 public:
-    ScreenDc() : dc_(GetDC(nullptr)) {}
-    ~ScreenDc() {
-        if (dc_) ReleaseDC(nullptr, dc_);
+    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_) ReleaseDC(window_, dc_);
     }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
     HDC get() const { return dc_; }
 
 private:
+    HWND window_;
     HDC dc_;
+};
+
+// The whole screen's device context, released at the end of the scope.
+class ScreenDc : public WindowDc {
+public:
+    ScreenDc() : WindowDc(nullptr) {}
 };
 
 // A memory device context like the given one (nullptr: like the screen), deleted at the end of the scope.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "win32/runtime_error_box.h"
 #include "win32/wide_text.h"
 
 namespace veltrane::win32 {
@@ -34,5 +35,7 @@ ui::Status EditTextBox::writeText(std::u16string_view text) {
     if (!SetWindowTextW(edit_, toWide(text).c_str())) return lastErrorStatus();
     return ui::kOk;
 }
+
+void EditTextBoxes::showRuntimeError(const runtime::RuntimeError& error) { win32::showRuntimeError(window_, error); }
 
 }  // namespace veltrane::win32

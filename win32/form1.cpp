@@ -1,13 +1,12 @@
 #include "win32/form1.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "runtime/error.h"
 #include "ui/calculate_command.h"
 #include "win32/accessible_name.h"
 #include "win32/dpi.h"
 #include "win32/picture_box.h"
-#include "win32/runtime_error_box.h"
 #include "win32/wide_text.h"
 #include "win32/window_classes.h"
 #include "win32/window_fonts.h"
@@ -61,33 +60,51 @@ SIZE form1SizeAt(int dpi) {
     return windowSizeForClient({pixelsAt(form.width, dpi), pixelsAt(form.height, dpi)}, kForm1Style, 0, dpi);
 }
 
-void registerForm1Class(HINSTANCE instance, WNDPROC procedure, int iconGroup) {
+std::optional<StartFailure> registerForm1Class(HINSTANCE instance, WNDPROC procedure, int iconGroup) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     // The description gives Form1 no icon of its own: it shows the program's icon.
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(iconGroup));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconGroup), IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    if (!windowClass.hIcon) return failedTo(L"载入程序图标");
+    windowClass.hIconSm =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconGroup), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                      GetSystemMetrics(SM_CYSMICON), 0));
+    if (!windowClass.hIconSm) return failedTo(L"载入程序的小图标");
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    if (!windowClass.hCursor) return failedTo(L"载入鼠标指针");
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = kForm1Class;
-    RegisterClassExW(&windowClass);
+    if (!registerWindowClass(windowClass)) return failedTo(L"注册窗口类 " + std::wstring(kForm1Class));
+    return std::nullopt;
 }
 
 }  // namespace
 
-Form1::Form1(HINSTANCE instance, const Form1Resources& resources)
-    : photograph_(Photograph::fromResource(instance, resources.photograph)) {
-    registerForm1Class(instance, procedure, resources.iconGroup);
-    registerPictureBoxClass(instance);
+std::unique_ptr<Form1> Form1::create(HINSTANCE instance, const Form1Resources& resources, StartFailure& failure) {
+    std::unique_ptr<Form1> form(new Form1);
+    if (std::optional<StartFailure> failed = form->build(instance, resources)) {
+        failure = std::move(*failed);
+        return nullptr;
+    }
+    return form;
+}
+
+std::optional<StartFailure> Form1::build(HINSTANCE instance, const Form1Resources& resources) {
+    std::optional<Photograph> photograph = Photograph::fromResource(instance, resources.photograph);
+    if (!photograph) return failedTo(L"载入坝的照片");
+    photograph_ = std::move(*photograph);
+    if (std::optional<StartFailure> failed = registerForm1Class(instance, procedure, resources.iconGroup))
+        return failed;
+    if (!registerPictureBoxClass(instance)) return failedTo(L"注册窗口类 " + std::wstring(kPictureBoxClass));
     const int dpi = dpiOfWindow(nullptr);
     const SIZE size = form1SizeAt(dpi);
-    CreateWindowExW(0, kForm1Class, widen(ui::form1Window().caption).c_str(), kForm1Style, CW_USEDEFAULT,
-                    CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, this);
-    createControls(instance);
+    if (!CreateWindowExW(0, kForm1Class, widen(ui::form1Window().caption).c_str(), kForm1Style, CW_USEDEFAULT,
+                         CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance, this))
+        return failedTo(L"创建窗口 Form1");
+    textBoxes_.showErrorsOver(window());
+    if (std::optional<StartFailure> failed = createControls(instance)) return failed;
 
     // The window may open on a monitor of another resolution than the one first asked.
     const int windowDpi = dpiOfWindow(window());
@@ -96,18 +113,20 @@ Form1::Form1(HINSTANCE instance, const Form1Resources& resources)
         SetWindowPos(window(), nullptr, 0, 0, resized.cx, resized.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     layOut(windowDpi);
+    return std::nullopt;
 }
 
 Form1::~Form1() {
     if (IsWindow(window())) DestroyWindow(window());
 }
 
-void Form1::createControls(HINSTANCE instance) {
+std::optional<StartFailure> Form1::createControls(HINSTANCE instance) {
     for (const ControlDescription& control : ui::form1Description().subspan(1)) {
         const NativeControl native = nativeControlFor(control);
         HWND handle = CreateWindowExW(native.exStyle, native.windowClass, widen(control.caption).c_str(), native.style,
                                       0, 0, 0, 0, handles_[static_cast<std::size_t>(control.parent)],
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.number)), instance, nullptr);
+        if (!handle) return failedTo(L"创建控件 " + widen(control.name));
         handles_[static_cast<std::size_t>(control.number)] = handle;
         if (control.kind == ControlKind::TextBox) {
             SendMessageW(handle, EM_SETLIMITTEXT, 0, 0);  // 0: as long as the control can hold
@@ -130,8 +149,10 @@ void Form1::createControls(HINSTANCE instance) {
     for (const ControlDescription& control : ui::form1Description())
         if (takesFocus(control)) focusable.push_back(&control);
     std::sort(focusable.begin(), focusable.end(), [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
-    for (const ControlDescription* control : focusable) tabOrder_.push_back(handles_[static_cast<std::size_t>(control->number)]);
+    for (const ControlDescription* control : focusable)
+        tabOrder_.push_back(handles_[static_cast<std::size_t>(control->number)]);
     focus_ = tabOrder_.front();
+    return std::nullopt;
 }
 
 void Form1::layOut(int dpi) {
@@ -176,7 +197,7 @@ bool Form1::handleKey(const MSG& message) {
     const ControlKind kind = descriptionOf(message.hwnd).kind;
     // The button is neither default nor cancel: Enter chooses it only when it has the focus.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && kind == ControlKind::CommandButton) {
-        runCalculateCommand();
+        ui::calculateCommand(textBoxes_, fields_);
         return true;
     }
     // A single-line box beeps at Enter, Ctrl+Enter and Escape; here they simply do nothing.
@@ -199,14 +220,6 @@ void Form1::moveFocus(int step) {
 void Form1::rememberFocus() {
     HWND focused = GetFocus();
     if (std::find(tabOrder_.begin(), tabOrder_.end(), focused) != tabOrder_.end()) focus_ = focused;
-}
-
-void Form1::runCalculateCommand() {
-    try {
-        ui::calculateCommand(textBoxes_, fields_);
-    } catch (const runtime::RuntimeError& error) {
-        showRuntimeError(window(), error);
-    }
 }
 
 LRESULT Form1::colourLabel(HDC dc, HWND label) const {
@@ -232,7 +245,7 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && reinterpret_cast<HWND>(lParam) == handleOf("Command1"))
-            runCalculateCommand();
+            ui::calculateCommand(textBoxes_, fields_);
         return 0;
     case WM_CTLCOLORSTATIC:
         return colourLabel(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));

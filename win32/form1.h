@@ -2,11 +2,13 @@
 // Form1 on Win32: the window and its 25 controls built from the window description, laid
 // out at the monitor's resolution, with the keyboard behaviour of a dialog (Tab and
 // Shift+Tab in tab-index order; Enter runs nothing in a text box and clicks the focused
-// button) and the click of Command1 bound to the calculate command.
+// button) and the click of Command1 bound to the calculate command, which shows its own errors.
 
 #include <windows.h>
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/discharge.h"
@@ -14,6 +16,7 @@
 #include "win32/edit_text_boxes.h"
 #include "win32/gdi_objects.h"
 #include "win32/photograph.h"
+#include "win32/start_failure.h"
 
 namespace veltrane::win32 {
 
@@ -25,8 +28,9 @@ struct Form1Resources {
 
 class Form1 {
 public:
-    // Created hidden.
-    Form1(HINSTANCE instance, const Form1Resources& resources);
+    // Created hidden. Nothing, and the part that failed in `failure`, when the system refuses
+    // to make a part of the window: a window class, a window, the icon or the photograph.
+    static std::unique_ptr<Form1> create(HINSTANCE instance, const Form1Resources& resources, StartFailure& failure);
     ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
@@ -38,13 +42,14 @@ public:
     bool handleKey(const MSG& message);
 
 private:
+    Form1() = default;
+    std::optional<StartFailure> build(HINSTANCE instance, const Form1Resources& resources);
+    std::optional<StartFailure> createControls(HINSTANCE instance);
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void createControls(HINSTANCE instance);
     void layOut(int dpi);
     void moveFocus(int step);
     void rememberFocus();
-    void runCalculateCommand();
     LRESULT colourLabel(HDC dc, HWND label) const;
     HWND handleOf(std::string_view name) const;
 

@@ -6,13 +6,16 @@ namespace veltrane::win32 {
 
 using Microsoft::WRL::ComPtr;
 
-Photograph Photograph::fromResource(HMODULE module, int resourceId) {
-    Photograph photograph;
+std::optional<Photograph> Photograph::fromResource(HMODULE module, int resourceId) {
     HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(resourceId), RT_RCDATA);
-    if (!resource) return photograph;
+    if (!resource) return std::nullopt;
+    HGLOBAL loaded = LoadResource(module, resource);
     // Resource memory lives as long as the module: the stream may point straight into it.
-    auto* bytes = static_cast<BYTE*>(LockResource(LoadResource(module, resource)));
+    auto* bytes = loaded ? static_cast<BYTE*>(LockResource(loaded)) : nullptr;
     const DWORD size = SizeofResource(module, resource);
+    if (!bytes || size == 0) return std::nullopt;
+
+    Photograph photograph;
 
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IWICStream> stream;
@@ -25,8 +28,8 @@ Photograph Photograph::fromResource(HMODULE module, int resourceId) {
         SUCCEEDED(factory->CreateStream(&stream)) && SUCCEEDED(stream->InitializeFromMemory(bytes, size)) &&
         SUCCEEDED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) &&
         SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-        SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr,
-                                        0.0, WICBitmapPaletteTypeCustom)) &&
+        SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                        WICBitmapPaletteTypeCustom)) &&
         SUCCEEDED(factory->CreateBitmapFromSource(converter.Get(), WICBitmapCacheOnLoad, &decoded));
     if (!ok) return photograph;
     photograph.factory_ = factory;

@@ -7,15 +7,17 @@
 #include <windows.h>
 #include <wrl/client.h>
 
+#include <optional>
+
 #include "win32/gdi_objects.h"
 
 namespace veltrane::win32 {
 
 class Photograph {
 public:
-    // Empty when the module carries no such resource or the platform cannot decode it:
-    // the picture box then shows its plain background.
-    static Photograph fromResource(HMODULE module, int resourceId);
+    // Nothing when the module carries no such resource (the thread's last error says why).
+    // Empty when the platform cannot decode it: the picture box then shows its plain background.
+    static std::optional<Photograph> fromResource(HMODULE module, int resourceId);
 
     bool empty() const { return pixels_ == nullptr; }
     SIZE sizeAt(int dpi) const;

@@ -58,7 +58,7 @@ LRESULT CALLBACK pictureBoxProcedure(HWND window, UINT message, WPARAM wParam, L
 
 }  // namespace
 
-void registerPictureBoxClass(HINSTANCE instance) {
+bool registerPictureBoxClass(HINSTANCE instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = pictureBoxProcedure;
@@ -66,7 +66,7 @@ void registerPictureBoxClass(HINSTANCE instance) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = kPictureBoxClass;
-    RegisterClassExW(&windowClass);
+    return windowClass.hCursor && registerWindowClass(windowClass);
 }
 
 void showPicture(HWND pictureBox, HBITMAP picture) {

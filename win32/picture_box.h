@@ -8,7 +8,9 @@
 
 namespace veltrane::win32 {
 
-void registerPictureBoxClass(HINSTANCE instance);
+// False when the system refuses the class (the thread's last error says why); a class this
+// program registered before stands.
+bool registerPictureBoxClass(HINSTANCE instance);
 // The picture stays the caller's; it must outlive its showing.
 void showPicture(HWND pictureBox, HBITMAP picture);
 

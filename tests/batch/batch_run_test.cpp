@@ -8,6 +8,7 @@
 #include "files/memory_streams.h"
 #include "batch/run_error.h"
 #include "tests/batch/table_generator.h"
+#include "tests/batch/worked_example_row.h"
 
 namespace veltrane::batch {
 namespace {
@@ -36,8 +37,7 @@ struct RowCase {
 // One table in which each way a row can fail sits between rows that compute.
 TEST(BatchRun, EachRowComputesOrFailsOnItsOwn) {
     const std::vector<RowCase> rows = {
-        {"worked example", "30,5,33,3,2.5,8,1.5,2,100,200",
-         "69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,"},
+        {"worked example", testing::workedExampleRow(), testing::workedExampleDerived().substr(1)},
         {"zero divisor of dL", "30,5,33,-0.5,2.5,8,1.5,2,100,200", ",,,,,11 除数为零"},
         {"depths exchanged", "5,30,33,3,2.5,8,1.5,2,100,200",
          "181.5,2.142857142857143,183.64285714285714,1.6938606968408578,-53337.2668,"},
@@ -84,8 +84,7 @@ TEST(BatchRun, CarriesEveryColumnAsItCame) {
 
 TEST(BatchRun, KeepsTheByteOrderMarkLineEndingsAndDelimiter) {
     const std::string bomCrLf =
-        "\xEF\xBB\xBF"
-        "H1,H2,Hd,m1,m2,h,m,b,k,L\r\n30,5,33,3,2.5,8,1.5,2,100,200\r\n";
+        "\xEF\xBB\xBF" + testing::quantityHeader() + "\r\n" + testing::workedExampleRow() + "\r\n";
     EXPECT_EQ(
         run(bomCrLf).output,
         "\xEF\xBB\xBF"

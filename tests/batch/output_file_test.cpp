@@ -135,7 +135,37 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
          "是一个目录",
          {"results"}},
         {"a file in a missing folder", [&] { return file("missing/out.csv"); }, kRunFailed, "无法在输出文件", {}},
+        // The result is a new file in the target's place: another name of the old one keeps it.
+        {"a file with a second hard link",
+         [&] {
+             const std::string target = file("out.csv", &earlier);
+             fs::create_hard_link(files::pathFromUtf8(target), folder_ / "second.csv");
+             return target;
+         },
+         kAllRowsComputed,
+         "",
+         {"out.csv", "second.csv"},
+         [&] {
+             EXPECT_EQ(contents(file("out.csv")), kResult);
+             EXPECT_EQ(contents(file("second.csv")), kEarlier);
+         }},
 #ifdef _WIN32
+        // Refused before any work, as a redirection would refuse it (on Linux: files_test).
+        {"a read-only file",
+         [&] {
+             const std::string target = file("out.csv", &earlier);
+             fs::permissions(files::pathFromUtf8(target),
+                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+             return target;
+         },
+         kRunFailed,
+         "输出文件 " + file("out.csv") + " 是只读的，不能替换",
+         {"out.csv"},
+         [&] {
+             EXPECT_EQ(contents(file("out.csv")), kEarlier);
+             fs::permissions(files::pathFromUtf8(file("out.csv")), fs::perms::owner_write, fs::perm_options::add);
+         }},
         {"the NUL device", [] { return "NUL"; }, kAllRowsComputed, "", {}},
 #else
         // Written straight into, and still the device afterwards.

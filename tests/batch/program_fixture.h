@@ -6,16 +6,17 @@
 
 #include "batch/program.h"
 #include "files/memory_streams.h"
+#include "tests/batch/worked_example_row.h"
 #include "tests/support/temporary_folder.h"
 
 namespace veltrane::batch::testing {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTable = "H1,H2,Hd,m1,m2,h,m,b,k,L\n30,5,33,3,2.5,8,1.5,2,100,200\n";
-constexpr const char* kResult =
-    "H1,H2,Hd,m1,m2,h,m,b,k,L,Lb,dL,Le,a0,Q,error\n"
-    "30,5,33,3,2.5,8,1.5,2,100,200,69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,\n";
+// The worked example as a table, and what the program makes of it.
+inline const std::string kTable = quantityHeader() + "\n" + workedExampleRow() + "\n";
+inline const std::string kResult =
+    quantityHeader() + ",Lb,dL,Le,a0,Q,error\n" + workedExampleRow() + workedExampleDerived() + "\n";
 
 class ProgramFixture : public veltrane::testing::TemporaryFolder {
 protected:

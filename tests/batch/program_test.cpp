@@ -15,6 +15,7 @@
 namespace veltrane::batch {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::kResult;
 using testing::kTable;
 using Program = testing::ProgramFixture;
@@ -35,7 +36,7 @@ TEST_F(Program, ReadsStandardInputAndWritesStandardOutput) {
     EXPECT_EQ(output.text, kResult);
     EXPECT_EQ(run({"-", "--threads", "2"}, kTable), kAllRowsComputed);
     EXPECT_EQ(output.text, kResult);
-    EXPECT_EQ(run({"--tsv"}, "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\n30\t5\t33\t3\t2.5\t8\t1.5\t2\t100\t200\n"),
+    EXPECT_EQ(run({"--tsv"}, testing::quantityHeader('\t') + "\n" + testing::workedExampleRow('\t') + "\n"),
               kAllRowsComputed);
     EXPECT_EQ(output.text,
               "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tLb\tdL\tLe\ta0\tQ\terror\n"
@@ -86,6 +87,54 @@ TEST_F(Program, WritesNothingWhenTheInputIsUnusable) {
                                                          "ragged.csv", "utf16.csv"}));
 }
 
+// The sheet never replaces the table it is made from or the result table, whatever the
+// names: refused before any work, with both files as they were.
+TEST_F(Program, RefusesASheetOverTheInputOrTheResult) {
+    const std::string table = kTable;
+    const std::string earlier = "an earlier result\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"the input", {file("mine.csv"), "--sheet", file("mine.csv")}, "就是输入的表"},
+        {"the input, spelled otherwise", {file("mine.csv"), "--sheet", file("./mine.csv")}, "就是输入的表"},
+        {"a hard link to the input", {file("mine.csv"), "--sheet", file("hard.csv")}, "就是输入的表"},
+        {"the result, spelled otherwise",
+         {file("mine.csv"), "-o", file("x.html"), "--sheet", file("./x.html")},
+         "是同一个文件"},
+        {"a result not yet written",
+         {file("mine.csv"), "-o", file("new.csv"), "--sheet", file("sub/../new.csv")},
+         "是同一个文件"},
+#ifndef _WIN32
+        {"a symbolic link to the input", {file("mine.csv"), "--sheet", file("link.csv")}, "就是输入的表"},
+        {"a symbolic link to the result",
+         {file("mine.csv"), "-o", file("x.html"), "--sheet", file("link.html")},
+         "是同一个文件"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "sub");
+        file("mine.csv", &table);
+        file("x.html", &earlier);
+        fs::create_hard_link(folder_ / "mine.csv", folder_ / "hard.csv");
+#ifndef _WIN32
+        fs::create_symlink("mine.csv", folder_ / "link.csv");
+        fs::create_symlink("x.html", folder_ / "link.html");
+#endif
+        const std::vector<std::string> before = folderListing();
+        EXPECT_EQ(run(c.arguments), kRunFailed);
+        EXPECT_NE(error.text.find(c.message), std::string::npos) << error.text;
+        EXPECT_EQ(output.text, "");
+        EXPECT_EQ(contents(file("mine.csv")), table);
+        EXPECT_EQ(contents(file("x.html")), earlier);
+        EXPECT_EQ(folderListing(), before);
+    }
+}
+
 TEST_F(Program, ExplainsAWrongCommandLine) {
     const std::vector<std::vector<std::string>> wrong = {
         {"--frobnicate"},
@@ -121,7 +170,8 @@ TEST_F(Program, AnswersHelpAndVersion) {
     for (const std::string& part :
          {std::string("用法：veltrane-batch"), std::string("-o, --output OUTPUT"), std::string("--tsv"),
           std::string("--encoding 编码"), std::string("--threads N"), longest, std::string("退出状态"),
-          std::string("--sheet SHEET"), "工况最多 " + std::to_string(kMostSheetCases) + " 个"})
+          std::string("--sheet SHEET"), "工况最多 " + std::to_string(kMostSheetCases) + " 个",
+          std::string("其他硬链接仍是原来的内容")})
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
 }
 
@@ -178,7 +228,7 @@ TEST_F(Program, ShowsProgressOnlyOnATerminalForAFile) {
 // so that the same program reads the result; a UTF-8 table stays UTF-8, and each keeps its line ends.
 TEST_F(Program, WritesTheResultInTheTablesEncoding) {
     const std::string header = "工况,H1,H2,Hd,m1,m2,h,m,b,k,L";
-    const std::string good = "30,5,33,3,2.5,8,1.5,2,100,200";
+    const std::string good = testing::workedExampleRow();
     const std::string derived = ",69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,";
     const std::string zero = "30,5,33,-0.5,2.5,8,1.5,2,100,200";
     const std::string added = ",Lb,dL,Le,a0,Q,error";

@@ -8,19 +8,12 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "files/memory_streams.h"
 #include "batch/result_table.h"
-#include "tests/support/worked_example.h"
+#include "files/memory_streams.h"
+#include "tests/batch/worked_example_row.h"
 
 namespace veltrane::batch {
 namespace {
-
-// The worked example's ten numbers, as a row of a table.
-std::string workedExampleRow() {
-    std::string row;
-    for (const auto& input : veltrane::testing::kWorkedExampleInputs) (row += row.empty() ? "" : ",") += input.text;
-    return row;
-}
 
 std::string sheetOf(const std::string& tableText, std::size_t piece = 7) {
     files::MemorySource source(tableText, piece);  // in small pieces, as a pipe may deliver them
@@ -47,7 +40,7 @@ TEST(SheetWriter, PageHeadedByTheFirstColumnThatIsNoQuantity) {
         std::string table;
         std::vector<std::string> headings;
     };
-    const std::string row = workedExampleRow();
+    const std::string row = testing::workedExampleRow();
     const Case cases[] = {
         {"name first", "case,H1,H2,Hd,m1,m2,h,m,b,k,L\nDam A," + row + "\nDam B," + row + "\n", {"Dam A", "Dam B"}},
         {"names after the numbers, the first of them",
@@ -73,7 +66,7 @@ TEST(SheetWriter, ShortensWhatNoEngineerTypes) {
     const std::size_t longest = sheet::kLongestShownText;
     const std::string note = "（过长，只列出前 " + std::to_string(longest) + " 个字符）";
     const std::string header = "case,H1,H2,Hd,m1,m2,h,m,b,k,L\n";
-    const std::string row = workedExampleRow();
+    const std::string row = testing::workedExampleRow();
     // x坝x坝…: one- and three-byte characters, so that a cut by bytes would split one.
     const auto mixed = [](std::size_t characters) {
         std::string text;

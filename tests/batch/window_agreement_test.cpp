@@ -99,15 +99,14 @@ TEST(WindowAgreement, QIsWhatTheWindowShowsInText10) {
         for (std::size_t i = 0; i < kQuantityCount; ++i)
             window.box(ui::kInputBoxes[i]).text = std::u16string(row[i].begin(), row[i].end());
         core::Form1Fields form1;
-        try {
-            ui::calculateCommand(window, form1);
+        if (ui::calculateCommand(window, form1)) {
             const std::u16string& text10 = window.box(ui::kDischargeBox).text;
             EXPECT_EQ(q, std::string(text10.begin(), text10.end())) << fields[0] << "," << fields[1];
             EXPECT_EQ(error, "");
             ++computed;
-        } catch (const runtime::RuntimeError& failure) {
+        } else {
             EXPECT_EQ(q, "");
-            EXPECT_EQ(error, failure.numberAndMessage());
+            EXPECT_EQ(error, window.shownError.value().numberAndMessage());
         }
     }
     // Both kinds of row must be there in numbers for the comparison to mean anything.

@@ -21,10 +21,10 @@ double below(double value) { return std::nextafter(value, -kInfinity); }
 
 bool passes(const Form1Fields& f, Check check) { return plausibilityChecks(f)[static_cast<std::size_t>(check)].passed; }
 
-TEST(PlausibilityChecks, WorkedExampleLeavesTheDrainAboveItsTop) {
+TEST(PlausibilityChecks, WorkedExamplePassesEveryCheck) {
     const Form1Fields f = testing::calculated({});
     for (const CheckResult& result : plausibilityChecks(f))
-        EXPECT_EQ(result.passed, result.check != Check::ExitInsideDrain) << static_cast<int>(result.check);
+        EXPECT_TRUE(result.passed) << static_cast<int>(result.check);
 }
 
 struct Edge {
@@ -49,9 +49,6 @@ TEST_P(CheckEdge, OutcomeOnTheEdge) {
     EXPECT_EQ(passes(workedExampleWith(e.field, e.value), e.check), e.passes);
 }
 
-// The exit lies at H2 + a0 = 8.732528463260607 in the worked example.
-constexpr double kExit = 8.732528463260607;
-
 INSTANTIATE_TEST_SUITE_P(
     Edges, CheckEdge,
     ::testing::Values(
@@ -59,10 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         Edge{"TailwaterJustBelowReservoir", Check::WaterFlowsDownstream, &Form1Fields::H2, below(30), true},
         Edge{"ReservoirAtCrest", Check::ReservoirBelowCrest, &Form1Fields::H1, 33, false},
         Edge{"ReservoirJustBelowCrest", Check::ReservoirBelowCrest, &Form1Fields::H1, below(33), true},
+        Edge{"DrainTopAtCrest", Check::DrainBelowCrest, &Form1Fields::h, 33, false},
+        Edge{"DrainTopJustBelowCrest", Check::DrainBelowCrest, &Form1Fields::h, below(33), true},
         Edge{"TailwaterAtDrainTop", Check::TailwaterBelowDrainTop, &Form1Fields::H2, 8, false},
         Edge{"TailwaterJustBelowDrainTop", Check::TailwaterBelowDrainTop, &Form1Fields::H2, below(8), true},
-        Edge{"DrainTopAtExit", Check::ExitInsideDrain, &Form1Fields::h, kExit, true},
-        Edge{"DrainTopJustBelowExit", Check::ExitInsideDrain, &Form1Fields::h, below(kExit), false},
         Edge{"EmptyReservoir", Check::DepthsAndHeights, &Form1Fields::H1, 0, true},
         Edge{"ReservoirBelowFoundation", Check::DepthsAndHeights, &Form1Fields::H1, -kTiniest, false},
         Edge{"NoTailwater", Check::DepthsAndHeights, &Form1Fields::H2, 0, true},

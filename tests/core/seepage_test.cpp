@@ -15,9 +15,19 @@ using testing::DamInputs;
 TEST(Seepage, WorkedExampleReadings) {
     const Form1Fields f = calculated({});
     EXPECT_EQ(dischargePerMetre(f), 503.1588679291801);
-    EXPECT_EQ(exitHeight(f), 8.732528463260607);
+    EXPECT_EQ(heightAtLe(f), 8.732528463260607);
     // Q × 10^-8 m³/s for the whole dam; per metre of dam, Q ÷ L up to rounding.
     EXPECT_NEAR(dischargePerMetre(f) * f.L.toDouble(), testing::kWorkedExampleQuotient, 1e-6);
+}
+
+// J̄ = (H1 − H2) ÷ Le = 25 ÷ 81.857…; J = q ÷ (k·(H2 + a0)), which is also
+// (H1² − (H2 + a0)²) ÷ (2·Le·(H2 + a0)) without k, up to rounding.
+TEST(Seepage, WorkedExampleGradients) {
+    const Form1Fields f = calculated({});
+    EXPECT_EQ(meanGradient(f), 0.30541012216404884);
+    EXPECT_EQ(exitGradient(f), 0.57618921031413095);
+    const double withoutK = differenceOfSquares(f) / (2.0 * f.Le.toDouble() * heightAtLe(f));
+    EXPECT_NEAR(exitGradient(f), withoutK, 4e-16);
 }
 
 // Q's text shifted by eight places is the reading in m³/s; per day it is the exact product

@@ -11,6 +11,14 @@
 
 #include "tests/support/temporary_folder.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#endif
+
 namespace veltrane::files {
 namespace {
 
@@ -108,6 +116,45 @@ TEST_F(OutputTarget, ReportsWhatFailedAsAValue) {
     const Result<OutputFile> missing = OutputFile::open(file("missing/out.csv"));
     EXPECT_EQ(missing.error().reason, "目录不存在");
 }
+
+#ifndef _WIN32
+// Whoever may not write a file may not replace it either, exactly where the shell's
+// redirection would refuse to open it: a read-only file is refused for an ordinary user and
+// replaced for root, who may write it.
+TEST_F(OutputTarget, ReplacesAReadOnlyFileOnlyWhereTheShellWouldWriteIt) {
+    const std::string earlier = kEarlier;
+    const std::string target = file("read-only.csv", &earlier);
+    chmod(target.c_str(), 0444);
+    chmod(folder_.c_str(), 0777);
+    struct User {
+        const char* who;
+        bool switchToNobody;
+    };
+    std::vector<User> users = {{"this user", false}};
+    if (geteuid() == 0) users.push_back({"an ordinary user", true});
+    for (const User& user : users) {
+        SCOPED_TRACE(user.who);
+        const pid_t process = fork();
+        ASSERT_GE(process, 0);
+        if (process == 0) {
+            if (user.switchToNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+            // Opened for appending, so that the test changes nothing when the shell may write.
+            const bool shellWrites = std::system(("sh -c 'exec 3>>" + target + "' 2>/dev/null").c_str()) == 0;
+            bool agrees = false;
+            {
+                const Result<OutputFile> out = OutputFile::open(target);
+                const bool refused = !out.ok() && out.error().failure == FileFailure::outputReadOnly;
+                agrees = shellWrites == out.ok() && shellWrites != refused;
+            }  // no temporary left behind
+            _exit(agrees ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(process, &status, 0), process);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(contents(target), kEarlier);
+}
+#endif
 
 }  // namespace
 }  // namespace veltrane::files

@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ui::testing::ScriptedWindow window;
     window.type(texts);
     core::Form1Fields fields;
-    try {
-        ui::calculateCommand(window, fields);
-    } catch (const runtime::RuntimeError& e) {
-        if (e.number() != runtime::kOverflow && e.number() != runtime::kDivisionByZero) std::abort();
+    if (!ui::calculateCommand(window, fields)) {
+        if (window.shownErrors.size() != 1) std::abort();
+        const int number = window.shownErrors.front().number();
+        if (number != runtime::kOverflow && number != runtime::kDivisionByZero) std::abort();
         return 0;
     }
     if (window.text(ui::kDischargeBox) != runtime::currencyToText(fields.Q)) std::abort();

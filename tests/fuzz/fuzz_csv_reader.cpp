@@ -15,6 +15,7 @@
 
 #include "batch/csv_reader.h"
 #include "batch/run_error.h"
+#include "files/byte_stream.h"
 #include "files/text_encoding.h"
 
 using namespace veltrane;
@@ -22,7 +23,7 @@ using namespace veltrane;
 namespace {
 
 // The bytes handed over in pieces of the given sizes, taken in turn; all at once without any.
-class PieceSource : public batch::ByteSource {
+class PieceSource : public files::ByteSource {
 public:
     PieceSource(std::string_view bytes, std::vector<std::size_t> pieces) : bytes_(bytes), pieces_(std::move(pieces)) {}
     files::Result<std::size_t> read(char* data, std::size_t size) override {
@@ -46,13 +47,13 @@ struct Reading {
     std::uint64_t consumed = 0;
 };
 
-bool wellFormed(std::string_view text, batch::TextEncoding encoding) {
-    return encoding == batch::TextEncoding::Utf8 ? files::isUtf8Text(text) : files::isGbkText(text);
+bool wellFormed(std::string_view text, files::TextEncoding encoding) {
+    return encoding == files::TextEncoding::Utf8 ? files::isUtf8Text(text) : files::isGbkText(text);
 }
 
 struct Settings {
     char delimiter;
-    std::optional<batch::TextEncoding> encoding;
+    std::optional<files::TextEncoding> encoding;
     std::size_t longestRecord;
 };
 
@@ -93,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       input.ConsumeIntegralInRange<std::size_t>(1, 4096)};
     switch (input.ConsumeIntegralInRange(0, 2)) {
     case 1:
-        settings.encoding = batch::TextEncoding::Utf8;
+        settings.encoding = files::TextEncoding::Utf8;
         break;
     case 2:
-        settings.encoding = batch::TextEncoding::Gbk;
+        settings.encoding = files::TextEncoding::Gbk;
         break;
     }
     std::vector<std::size_t> pieces(input.ConsumeIntegralInRange<std::size_t>(1, 8));

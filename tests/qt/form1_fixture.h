@@ -22,14 +22,9 @@ namespace veltrane::qt::testing {
 
 using veltrane::testing::kWorkedExample;
 using veltrane::testing::kWorkedExampleDischarge;
+using veltrane::testing::kZeroDivisorExample;
 using veltrane::testing::TypedInput;
 
-// The worked example with m1 = -0.5: 1 + 2·m1 is zero, and a click stops on a run-time error.
-inline constexpr auto kZeroDivisorExample = [] {
-    auto inputs = kWorkedExample;
-    inputs[3] = {ui::Box::Text4, "-0.5"};
-    return inputs;
-}();
 
 // While it lives, the application's palette has a different colour for every part a
 // colour of the window could be taken from, so that a test can tell which one it got.

@@ -45,7 +45,7 @@ TEST_F(Form1Keyboard, EnterInATextBoxRunsNothing) {
         EXPECT_EQ(focusName(), toQString(description.name));
     }
     EXPECT_EQ(box("Text10")->text(), "");
-    EXPECT_EQ(box("Text5")->text(), "2.5");
+    for (const TypedInput& input : kWorkedExample) EXPECT_EQ(box(input.box)->text(), input.text);
 }
 
 TEST_F(Form1Keyboard, ClicksOnTheLabelsAndThePhotographRunNothing) {

@@ -86,9 +86,8 @@ TEST(CalculationSheet, WorkedExampleNumbersStandInTheirRows) {
         ASSERT_FALSE(found.empty()) << row;
         EXPECT_NE(found.find(value), std::string::npos) << row << " lacks " << value << " in " << found;
     }
-    // Only the exit above the drain's top warns; the section is drawn.
-    EXPECT_EQ(occurrences(sheet, "<tr class=\"warning\">"), 1u);
-    EXPECT_NE(rowStartingWith(sheet, "浸润线在排水体内逸出").find("警告"), std::string::npos);
+    // No check warns; the section is drawn.
+    EXPECT_EQ(occurrences(sheet, "<tr class=\"warning\">"), 0u);
     EXPECT_EQ(occurrences(sheet, "<svg "), 1u);
 }
 

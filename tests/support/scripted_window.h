@@ -1,11 +1,13 @@
 #pragma once
 // A window of eleven text boxes held in memory, for driving the calculate command: it logs
-// every fetch, read and write, and can make any one read or write fail.
+// every fetch, read and write, can make any one read or write fail, and keeps every run-time
+// error it was asked to show.
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "runtime/error.h"
 #include "ui/text_boxes.h"
 
 namespace veltrane::ui::testing {
@@ -15,6 +17,7 @@ public:
     ScriptedWindow();
 
     TextBox& textBox(Box box) override;
+    void showRuntimeError(const runtime::RuntimeError& error) override { shownErrors.push_back(error); }
 
     std::u16string& text(Box box) { return boxes_[indexOf(box)].text; }
     // Types the ten inputs into their boxes, in core::kInputQuantities order.
@@ -24,6 +27,8 @@ public:
 
     // "get Text1", "read Text1", "write Text10", ... in the order they happened.
     std::vector<std::string> log;
+    // The errors shown, in order; the boxes' log does not list them.
+    std::vector<runtime::RuntimeError> shownErrors;
 
 private:
     struct ScriptedBox : TextBox {

@@ -57,4 +57,12 @@ inline constexpr double kWorkedExampleQuotient = 100631.77358583601;
 inline constexpr std::int64_t kWorkedExampleDischargeCount = 1'006'317'736;
 inline constexpr char kWorkedExampleDischarge[] = "100631.7736";
 
+// The worked example with m1 = -0.5: 1 + 2·m1, the divisor of dL, is zero, and a click stops on
+// run-time error 11 (除数为零) before any box is written.
+inline constexpr auto kZeroDivisorExample = [] {
+    auto inputs = kWorkedExample;
+    inputs[3] = {ui::Box::Text4, "-0.5"};
+    return inputs;
+}();
+
 }  // namespace veltrane::testing

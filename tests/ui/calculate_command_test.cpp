@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include "runtime/error.h"
 #include "tests/support/scripted_window.h"
@@ -11,7 +12,6 @@
 namespace veltrane::ui {
 namespace {
 
-using runtime::RuntimeError;
 using testing::ScriptedWindow;
 using veltrane::testing::kWorkedExampleDischarge;
 using veltrane::testing::workedExampleTexts;
@@ -28,14 +28,14 @@ std::vector<std::u16string> workedExampleWith(std::size_t quantity, std::u16stri
 
 class CalculateCommand : public ::testing::Test {
 protected:
-    // Runs one click; returns the run-time error it raised, 0 when it ran to its end.
+    // Runs one click; returns the number of the run-time error the window was asked to show,
+    // 0 when the click ran to its end. A click shows at most one error, and says so.
     int click() {
-        try {
-            calculateCommand(window, fields);
-        } catch (const RuntimeError& e) {
-            return e.number();
-        }
-        return 0;
+        window.shownErrors.clear();
+        const bool ranToItsEnd = calculateCommand(window, fields);
+        EXPECT_LE(window.shownErrors.size(), 1u);
+        EXPECT_EQ(ranToItsEnd, window.shownErrors.empty());
+        return window.shownErrors.empty() ? 0 : window.shownErrors.front().number();
     }
 
     std::array<std::u16string, kBoxCount> snapshot() {
@@ -139,10 +139,49 @@ TEST_F(CalculateCommand, SecondClickReadsWhatTheFirstWrote) {
     EXPECT_EQ(fields.a0.toDouble(), firstFields.a0.toDouble());
 }
 
+TEST_F(CalculateCommand, ShownErrorIsTheBoxTextOfTheFailedStep) {
+    window.type(workedExampleTexts());
+    window.failWriteOf(Box::Text2);
+    ASSERT_EQ(click(), runtime::kAutomation);
+    EXPECT_EQ(window.shownErrors.front().report(),
+              "运行时错误 '440':\n\n自动化错误：Text2 的文本写入失败 (0x80004005)");
+}
+
 TEST_F(CalculateCommand, EmptyWindowFailsOnZeroDivisor) {
     window.text(Box::Text10) = u"earlier";
     EXPECT_EQ(click(), runtime::kDivisionByZero);  // all ten zero: 0 ÷ 0 at the last division
     EXPECT_EQ(window.text(Box::Text10), u"earlier");
+}
+
+// The sheet's command: the boxes read as the click reads them, the case computed, no box written.
+class ComputeCase : public CalculateCommand {};
+
+TEST_F(ComputeCase, ReadsAsTheClickAndWritesNoBox) {
+    window.type({u"３０", u"5", u"33", u"3", u"2.5", u"8", u"1.5", u"2", u"1e2", u"200米"});
+    const auto before = snapshot();
+    const std::optional<core::Form1Fields> computed = computeCase(window);
+    ASSERT_TRUE(computed);
+    EXPECT_TRUE(window.shownErrors.empty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(window.log.size(), 20u);  // get and read of the ten inputs, nothing more
+    EXPECT_EQ(window.log.back(), "read Text11");
+    EXPECT_EQ(computed->Q.tenThousandths, veltrane::testing::kWorkedExampleDischargeCount);
+    EXPECT_EQ(computed->H1.toDouble(), 30);
+}
+
+TEST_F(ComputeCase, ShowsTheErrorTheClickWouldShow) {
+    window.type(workedExampleWith(3, u"-0.5"));
+    const auto before = snapshot();
+    EXPECT_FALSE(computeCase(window));
+    ASSERT_EQ(window.shownErrors.size(), 1u);
+    EXPECT_EQ(window.shownErrors.front().number(), runtime::kDivisionByZero);
+    EXPECT_EQ(snapshot(), before);
+
+    window.failReadOf(Box::Text11);
+    window.shownErrors.clear();
+    EXPECT_FALSE(computeCase(window));
+    ASSERT_EQ(window.shownErrors.size(), 1u);
+    EXPECT_EQ(window.shownErrors.front().number(), runtime::kAutomation);
 }
 
 }  // namespace

@@ -68,13 +68,16 @@ TEST(WindowDescription, BoxesAreTheTextBoxesOfTheDescription) {
     EXPECT_EQ(found.size(), kBoxCount);
 }
 
-// Each quantity is typed into the box whose label shows its symbol: at the caption's end
-// ("上游水深H1"), or at its start for the permeability ("k*10^(-8) m/s").
-TEST(WindowDescription, EachQuantitysBoxIsLabelledWithItsSymbol) {
+// Each quantity is typed into the box whose label names it as the sheet and the batch's help
+// do: its Chinese name and symbol ("上游水深H1"), or for the permeability its symbol and unit
+// ("k*10^(-8) m/s").
+TEST(WindowDescription, EachQuantitysBoxIsLabelledWithItsNameAndSymbol) {
     for (std::size_t i = 0; i < core::kInputQuantities.size(); ++i) {
-        const std::string symbol(core::kInputQuantities[i].symbol);
+        const core::InputQuantity& quantity = core::kInputQuantities[i];
+        const std::string symbol(quantity.symbol);
         const std::string_view caption = labelOf(kInputBoxes[i]).caption;
-        EXPECT_TRUE(caption.ends_with(symbol) || caption.starts_with(symbol + "*")) << symbol << ": " << caption;
+        EXPECT_TRUE(caption == std::string(quantity.name) + symbol || caption.starts_with(symbol + "*"))
+            << symbol << ": " << caption;
     }
 }
 

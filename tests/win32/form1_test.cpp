@@ -4,21 +4,24 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <objbase.h>
 #include <oleacc.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/windows/resource_ids.h"
 #include "tests/win32/window_probe.h"
 #include "ui/window_description.h"
+#include "win32/application.h"
+#include "win32/com_apartment.h"
 #include "win32/device_context.h"
 #include "win32/edit_text_boxes.h"
 #include "win32/form1.h"
 #include "win32/photograph.h"
 #include "win32/wide_text.h"
+#include "win32/window_classes.h"
 
 namespace veltrane::win32::testing {
 namespace {
@@ -73,23 +76,25 @@ COLORREF pixelOf(HBITMAP picture, int x, int y) {
 }
 
 COLORREF screenPixelOf(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
+    const WindowDc dc(window);
+    return GetPixel(dc.get(), x, y);
 }
+
+const Form1Resources kResources{VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP};
 
 class Form1Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        apartment_ = std::make_unique<ComApartment>();
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
     }
+    static void TearDownTestSuite() { apartment_.reset(); }
 
     void SetUp() override {
-        const Form1Resources resources{VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP};
-        form_ = std::make_unique<Form1>(GetModuleHandleW(nullptr), resources);
+        StartFailure failure;
+        form_ = Form1::create(GetModuleHandleW(nullptr), kResources, failure);
+        ASSERT_TRUE(form_) << startFailureMessage(failure);
         form_->show(SW_SHOWNORMAL);
         // Shown, and nothing of the window or its photograph left to paint.
         ASSERT_TRUE(waitUntil([&] {
@@ -106,8 +111,11 @@ protected:
 
     static HFONT fontOf(HWND control) { return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)); }
 
+    static std::unique_ptr<ComApartment> apartment_;
     std::unique_ptr<Form1> form_;
 };
+
+std::unique_ptr<ComApartment> Form1Test::apartment_;
 
 TEST_F(Form1Test, ControlsUseSongTiOrAnInstalledFontThatDrawsTheirCaptions) {
     const bool songTiInstalled = faceInstalled(L"宋体", GB2312_CHARSET);
@@ -171,16 +179,19 @@ TEST_F(Form1Test, PhotographFillsTheInnerTopLeftOfPicture1) {
     EXPECT_EQ(inner.right, 705 - 4);
     EXPECT_EQ(inner.bottom, 497 - 4);
 
-    const Photograph photograph = Photograph::fromResource(GetModuleHandleW(nullptr), VELTRANE_PHOTOGRAPH);
+    const Photograph photograph = Photograph::fromResource(GetModuleHandleW(nullptr), VELTRANE_PHOTOGRAPH).value();
     ASSERT_FALSE(photograph.empty()) << "the JPEG was not decoded";
     EXPECT_EQ(photograph.sizeAt(96).cx, 699);
     EXPECT_EQ(photograph.sizeAt(96).cy, 488);
     const UniqueBitmap expected = photograph.renderAt(96);
     // Corners of the photograph and places between the controls; then just beyond its edges,
     // where Form1's client area still shows Picture1.
-    for (const POINT at : {POINT{0, 0}, POINT{698, 0}, POINT{0, 487}, POINT{698, 487}, POINT{350, 450}, POINT{620, 200}})
-        EXPECT_TRUE(waitUntil([&] { return screenPixelOf(picture, at.x, at.y) == pixelOf(expected.get(), at.x, at.y); }))
-            << at.x << "," << at.y;
+    for (const POINT at :
+         {POINT{0, 0}, POINT{698, 0}, POINT{0, 487}, POINT{698, 487}, POINT{350, 450}, POINT{620, 200}})
+        EXPECT_TRUE(waitUntil([&] {
+            return screenPixelOf(picture, at.x, at.y) == pixelOf(expected.get(), at.x, at.y);
+        })) << at.x
+            << "," << at.y;
     for (const POINT at : {POINT{699, 100}, POINT{100, 488}, POINT{699, 489}})
         EXPECT_EQ(screenPixelOf(picture, at.x, at.y), GetSysColor(COLOR_BTNFACE)) << at.x << "," << at.y;
     EXPECT_TRUE(GetClassLongPtrW(form_->window(), GCLP_HICON)) << "no program icon on the window";
@@ -198,31 +209,32 @@ TEST_F(Form1Test, LayoutAndPhotographFollowTheMonitorResolution) {
     GetObjectW(fontOf(control("Label11")), sizeof title, &title);
     EXPECT_EQ(title.lfHeight, -29);  // 14.25 pt at 144 dpi, 28.5 pixels rounded
 
-    const UniqueBitmap expected = Photograph::fromResource(GetModuleHandleW(nullptr), VELTRANE_PHOTOGRAPH).renderAt(144);
+    const UniqueBitmap expected =
+        Photograph::fromResource(GetModuleHandleW(nullptr), VELTRANE_PHOTOGRAPH).value().renderAt(144);
     HWND picture = control("Picture1");
     for (const POINT at : {POINT{1000, 700}, POINT{1047, 731}})
-        EXPECT_TRUE(waitUntil([&] { return screenPixelOf(picture, at.x, at.y) == pixelOf(expected.get(), at.x, at.y); }))
-            << at.x << "," << at.y;
+        EXPECT_TRUE(waitUntil([&] {
+            return screenPixelOf(picture, at.x, at.y) == pixelOf(expected.get(), at.x, at.y);
+        })) << at.x
+            << "," << at.y;
 }
 
 // A caption that ran past its label would be cut off: every one, broken into lines as the
 // label breaks it, lies whole inside its label.
 TEST_F(Form1Test, EveryCaptionFitsItsLabel) {
-    HDC screen = GetDC(nullptr);
+    const ScreenDc screen;
     for (const ControlDescription& described : ui::form1Description()) {
         if (described.kind != ControlKind::Label) continue;
         HWND label = control(described.name);
         RECT inside;
         GetClientRect(label, &inside);
         RECT drawn{0, 0, inside.right, 0};
-        HGDIOBJ previous = SelectObject(screen, fontOf(label));
+        const Selection selected(screen.get(), fontOf(label));
         const std::wstring caption = textOf(label);
-        DrawTextW(screen, caption.c_str(), -1, &drawn, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
-        SelectObject(screen, previous);
+        DrawTextW(screen.get(), caption.c_str(), -1, &drawn, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
         EXPECT_LE(drawn.right, inside.right) << described.name;
         EXPECT_LE(drawn.bottom, inside.bottom) << described.name;
     }
-    ReleaseDC(nullptr, screen);
 }
 
 // A screen reader names each box by the caption of the label beside it, and still hears an
@@ -264,6 +276,46 @@ TEST(EditTextBoxTest, AGoneControlAnswersWithANegativeStatus) {
     std::u16string text;
     EXPECT_LT(box.readText(text), 0);
     EXPECT_LT(box.writeText(u"1"), 0);
+}
+
+// A program whose resources are not all there, or a system that refuses a part of the
+// window, must not run on with a window that lacks it: it says what failed and ends.
+struct MissingResource {
+    Form1Resources resources;
+    std::wstring said;
+};
+
+class StartUpTest : public ::testing::TestWithParam<MissingResource> {};
+
+constexpr int kNoSuchResource = 4711;
+
+INSTANTIATE_TEST_SUITE_P(
+    , StartUpTest,
+    ::testing::Values(MissingResource{{kNoSuchResource, VELTRANE_ICON_GROUP}, L"Veltrane 无法启动：未能载入坝的照片"},
+                      MissingResource{{VELTRANE_PHOTOGRAPH, kNoSuchResource}, L"Veltrane 无法启动：未能载入程序图标"}));
+
+TEST_P(StartUpTest, AMissingPartIsSaidInChineseAndTheProgramEndsWithAFailedStatus) {
+    // A window of an earlier test, destroyed, left its quit message, which would end the box at once.
+    MSG left;
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    std::wstring said;
+    // The box is modal: another thread reads it and presses its OK, as a user would.
+    std::thread user([&] {
+        HWND box = nullptr;
+        if (!waitUntil([&] { return (box = findTopLevel(GetCurrentProcessId(), L"#32770", L"Veltrane")); })) return;
+        said = messageOf(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const int status = runApplication(GetModuleHandleW(nullptr), SW_SHOWNORMAL, GetParam().resources);
+    user.join();
+    EXPECT_EQ(status, kStartFailedStatus);
+    EXPECT_EQ(said.substr(0, GetParam().said.size()), GetParam().said) << said;
+    // The system's own reason: no such resource in the program (its name or, for a group
+    // that looks its images up by type, its type).
+    const bool resourceNotFound = said.ends_with(L"（系统错误 1814）。") || said.ends_with(L"（系统错误 1813）。");
+    EXPECT_TRUE(resourceNotFound) << said;
+    EXPECT_FALSE(FindWindowW(kForm1Class, nullptr)) << "a window was left behind";
 }
 
 }  // namespace

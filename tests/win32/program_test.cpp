@@ -13,10 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/worked_example.h"
 #include "tests/win32/window_probe.h"
 #include "ui/window_description.h"
+#include "win32/com_apartment.h"
 #include "win32/wide_text.h"
-#include "tests/support/worked_example.h"
 #include "win32/window_classes.h"
 
 namespace veltrane::win32::testing {
@@ -24,42 +25,23 @@ namespace {
 
 using ui::ControlKind;
 
-// The worked example, box by box, as the window's own text.
-const std::vector<std::pair<std::string_view, std::wstring>> kWorkedExample = [] {
-    std::vector<std::pair<std::string_view, std::wstring>> texts;
-    for (const auto& [box, text] : veltrane::testing::kWorkedExample) texts.emplace_back(ui::boxName(box), widen(text));
+using BoxTexts = std::vector<std::pair<std::string_view, std::wstring>>;
+
+// Inputs box by box, as the window's own text.
+BoxTexts boxTexts(std::span<const veltrane::testing::TypedInput> inputs) {
+    BoxTexts texts;
+    for (const auto& [box, text] : inputs) texts.emplace_back(ui::boxName(box), widen(text));
     return texts;
-}();
+}
+
+const BoxTexts kWorkedExample = boxTexts(veltrane::testing::kWorkedExample);
 const std::wstring kWorkedDischarge = widen(veltrane::testing::kWorkedExampleDischarge);
 
 // The focus order of the window: the right column from the top, the output box and the button,
 // the left column from the bottom, then the dam's length.
-constexpr std::array<std::string_view, 13> kTabOrder{"Picture1", "Text6", "Text7", "Text8", "Text9",
+constexpr std::array<std::string_view, 13> kTabOrder{"Picture1", "Text6",    "Text7", "Text8", "Text9",
                                                      "Text10",   "Command1", "Text5", "Text4", "Text3",
                                                      "Text2",    "Text1",    "Text11"};
-
-struct Search {
-    DWORD processId;
-    std::wstring windowClass;
-    std::wstring caption;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
-    auto& search = *reinterpret_cast<Search*>(parameter);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId != search.processId || classOf(window) != search.windowClass || textOf(window) != search.caption)
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-HWND findTopLevel(DWORD processId, const std::wstring& windowClass, const std::wstring& caption) {
-    Search search{processId, windowClass, caption};
-    EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 class RunningProgram {
 public:
@@ -136,12 +118,12 @@ class ProgramTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The test speaks COM to the program's accessibility objects, as a screen reader does.
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        apartment_ = std::make_unique<ComApartment>();
         program_ = std::make_unique<RunningProgram>();
     }
     static void TearDownTestSuite() {
         program_.reset();
-        CoUninitialize();
+        apartment_.reset();
     }
 
     void SetUp() override { ASSERT_TRUE(program_->window()) << "the program's window did not appear"; }
@@ -163,7 +145,7 @@ protected:
         ASSERT_EQ(program_->focus(), control(name)) << name;
     }
 
-    void fill(const std::vector<std::pair<std::string_view, std::wstring>>& texts) {
+    void fill(const BoxTexts& texts) {
         for (const auto& [box, text] : texts) setText(control(box), text);
     }
 
@@ -172,9 +154,11 @@ protected:
         for (const auto& [box, typed] : kWorkedExample) EXPECT_EQ(textOf(control(box)), typed) << box;
     }
 
+    static std::unique_ptr<ComApartment> apartment_;
     static std::unique_ptr<RunningProgram> program_;
 };
 
+std::unique_ptr<ComApartment> ProgramTest::apartment_;
 std::unique_ptr<RunningProgram> ProgramTest::program_;
 
 TEST_F(ProgramTest, ControlsStandWhereTheDescriptionPutsThem) {
@@ -184,10 +168,12 @@ TEST_F(ProgramTest, ControlsStandWhereTheDescriptionPutsThem) {
     EXPECT_EQ(client.bottom, 492);
     EXPECT_EQ(textOf(program_->window()), widen(ui::form1Window().caption));
 
+    // The boxes, labels and button are the system's own controls, which screen readers and
+    // other tools know; the picture box is ours.
     const std::pair<ControlKind, std::wstring> kClasses[] = {{ControlKind::PictureBox, kPictureBoxClass},
-                                                            {ControlKind::TextBox, kTextBoxClass},
-                                                            {ControlKind::CommandButton, kCommandButtonClass},
-                                                            {ControlKind::Label, kLabelClass}};
+                                                             {ControlKind::TextBox, L"Edit"},
+                                                             {ControlKind::CommandButton, L"Button"},
+                                                             {ControlKind::Label, L"Static"}};
     for (const ui::ControlDescription& described : ui::form1Description().subspan(1)) {
         SCOPED_TRACE(std::string(described.name));
         HWND handle = control(described.name);
@@ -276,8 +262,7 @@ TEST_F(ProgramTest, SpaceOrEnterOnTheFocusedButtonRunsTheCommand) {
 }
 
 TEST_F(ProgramTest, FormulaErrorIsReportedAndTheProgramGoesOn) {
-    auto inputs = kWorkedExample;
-    inputs[3].second = L"-0.5";  // m1: 1 + 2 m1 is zero, the divisor of dL
+    const BoxTexts inputs = boxTexts(veltrane::testing::kZeroDivisorExample);
     fill(inputs);
     setText(control("Text10"), L"earlier");
     activate();
@@ -286,9 +271,7 @@ TEST_F(ProgramTest, FormulaErrorIsReportedAndTheProgramGoesOn) {
     HWND box = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (box = findTopLevel(program_->processId(), L"#32770", L"Veltrane")); }));
 
-    std::wstring message;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (_wcsicmp(classOf(child).c_str(), L"Static") == 0) message += textOf(child);
+    const std::wstring message = messageOf(box);
     EXPECT_NE(message.find(L"11"), std::wstring::npos) << message;
     EXPECT_NE(message.find(L"除数为零"), std::wstring::npos) << message;
 

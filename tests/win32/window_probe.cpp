@@ -47,13 +47,48 @@ AccessibleAnswer askAsAScreenReader(HWND control) {
     return answer;
 }
 
+namespace {
+
+struct Search {
+    DWORD processId;
+    std::wstring_view windowClass;
+    std::wstring_view caption;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<Search*>(parameter);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != search.processId || !IsWindowVisible(window) || classOf(window) != search.windowClass ||
+        textOf(window) != search.caption)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND findTopLevel(DWORD processId, std::wstring_view windowClass, std::wstring_view caption) {
+    Search search{processId, windowClass, caption};
+    EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring messageOf(HWND messageBox) {
+    std::wstring message;
+    for (HWND child = GetWindow(messageBox, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (_wcsicmp(classOf(child).c_str(), L"Static") == 0) message += textOf(child);
+    return message;
+}
+
 std::wstring textOf(HWND window) {
     DWORD_PTR length = 0;
     SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 10000, &length);
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                        10000, &copied);
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 10000,
+                        &copied);
     text.resize(copied);
     return text;
 }
@@ -61,8 +96,8 @@ std::wstring textOf(HWND window) {
 void setText(HWND window, std::wstring_view text) {
     const std::wstring terminated(text);
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(terminated.c_str()), SMTO_ABORTIFHUNG,
-                        10000, &result);
+    SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(terminated.c_str()), SMTO_ABORTIFHUNG, 10000,
+                        &result);
 }
 
 std::wstring classOf(HWND window) {

@@ -20,6 +20,10 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 std::wstring textOf(HWND window);
 void setText(HWND window, std::wstring_view text);
 std::wstring classOf(HWND window);
+// The first visible top-level window of a process with this class and caption; null if none.
+HWND findTopLevel(DWORD processId, std::wstring_view windowClass, std::wstring_view caption);
+// What a message box says: the texts of its static controls, one after the other.
+std::wstring messageOf(HWND messageBox);
 // A child's rectangle in its parent's client coordinates.
 RECT placeOf(HWND child);
 HWND focusOf(DWORD threadId);

@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (arguments.size() == 3) {
-        typeInto(form1, {veltrane::ui::Box::Text4, "-0.5"});
+        for (const TypedInput& input : veltrane::testing::kZeroDivisorExample) typeInto(form1, input);
         if (!saveErrorBox(form1, arguments[2])) {
             std::fprintf(stderr, "veltrane_screenshot: no error box to save into %s\n", qPrintable(arguments[2]));
             return 1;

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <utility>
 
+#include "tests/support/worked_example.h"
 #include "ui/window_description.h"
 #include "win32/com_apartment.h"
 #include "win32/device_context.h"
 #include "win32/gdi_objects.h"
 #include "win32/wide_text.h"
-#include "tests/support/worked_example.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ bool savePng(HBITMAP picture, const wchar_t* path) {
     ComPtr<IWICBitmapFrameEncode> frame;
     UINT width = 0, height = 0;
     WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
+    return SUCCEEDED(
+               CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
            SUCCEEDED(factory->CreateBitmapFromHBITMAP(picture, nullptr, WICBitmapIgnoreAlpha, &bitmap)) &&
            SUCCEEDED(bitmap->GetSize(&width, &height)) && SUCCEEDED(factory->CreateStream(&stream)) &&
            SUCCEEDED(stream->InitializeFromFilename(path, GENERIC_WRITE)) &&

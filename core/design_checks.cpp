@@ -1,0 +1,90 @@
+#include "core/design_checks.h"
+
+#include "core/seepage.h"
+#include "core/seepage_line_geometry.h"
+
+namespace veltrane::core {
+namespace {
+
+// What the standard asks of one value for each grade, 1 to 5, and whether each figure could be
+// confirmed from a public copy of the standard (otherwise it is shown as 参考值).
+struct ByGrade {
+    std::array<double, 5> required;
+    std::array<bool, 5> confirmed;
+};
+
+constexpr ByGrade kDrainAboveTailwater{{1.0, 1.0, 0.5, 0.5, 0.5}, {false, false, false, false, false}};
+// The safety margin A of the crest above the still reservoir level, wave run-up and wind
+// set-up not included; unusual operation as for mountains and hills.
+constexpr ByGrade kFreeboardNormal{{1.5, 1.0, 0.7, 0.5, 0.5}, {false, false, false, true, true}};
+constexpr ByGrade kFreeboardUnusual{{0.7, 0.5, 0.4, 0.3, 0.3}, {false, false, false, true, true}};
+
+DesignCheckResult judged(DesignCheck check, bool passes, std::array<CheckNumber, 4> numbers) {
+    return {check, passes ? Outcome::Passed : Outcome::Warning, numbers, {}, false};
+}
+
+DesignCheckResult notChecked(DesignCheck check, std::string_view because, std::array<CheckNumber, 4> numbers = {}) {
+    return {check, Outcome::NotChecked, numbers, because, false};
+}
+
+// A value against what its grade asks. Without the grade, a warning only when the value fails
+// even the least that any grade asks (grade 5's); else 未校核. A comparison with a NaN fails.
+DesignCheckResult againstGrade(DesignCheck check, std::string_view name, double value, const std::optional<int>& grade,
+                               const ByGrade& table) {
+    const std::size_t row = grade ? static_cast<std::size_t>(*grade - 1) : table.required.size() - 1;
+    const double required = table.required[row];
+    if (!grade && value >= required) return notChecked(check, "未给出级别", {{{name, value}}});
+    DesignCheckResult result = judged(check, value >= required, {{{name, value}, {"要求值", required}}});
+    result.referenceValue = !table.confirmed[row];
+    return result;
+}
+
+}  // namespace
+
+const std::array<DesignCheckDescription, 5> kDesignCheckDescriptions{{
+    {"排水体顶高出下游水位", "h − H2 ≥ 1.0 m（1、2 级坝），≥ 0.5 m（3、4、5 级坝）；另须超过波浪沿坡面的爬高，未计",
+     "SL 274—2001 第5.7节 堆石棱体排水（参考）", "排水体顶高出下游水位不足，棱体排水可能被淹没"},
+    {"坝顶超高", "Hd − H1 ≥ A（安全加高，按级别与运用条件；未计波浪爬高与风壅水面高度，满足本条为必要而非充分条件）",
+     "SL 274—2001 第5.3.1条 表5.3.1", "坝顶超高小于安全加高，计入波浪爬高与风壅水面高度后更为不足"},
+    {"浸润线在下游坝坡以下", "坝顶下游边缘至排水体顶之间，坡面与浸润线的最小距离 ≥ 0",
+     "SL 274—2001 第5.7节 堆石棱体排水（参考）", "浸润线在排水体以上逸出至下游坝坡"},
+    {"浸润线低于冻结深度", "坡面与浸润线的最小距离 ≥ 冻深", "SL 274—2001 第5.7节 堆石棱体排水（参考）",
+     "浸润线距下游坡面小于冻结深度，坡面土体可能冻胀破坏"},
+    {"渗流出口比降", "J = q ÷ (k·(H2 + a0)) ≤ [J] = (Gs − 1)·(1 − n) ÷ 安全系数",
+     "GB 50286—2013 第3.2.2条（允许比降 = 临界比降 ÷ 安全系数）",
+     "出口比降大于允许比降：出口须设满足反滤准则的反滤层保护"},
+}};
+
+std::array<DesignCheckResult, 5> designChecks(const Form1Fields& f, const CaseOptions& options) {
+    const double H1 = f.H1.toDouble(), H2 = f.H2.toDouble(), Hd = f.Hd.toDouble(), h = f.h.toDouble();
+
+    const DesignCheckResult drain =
+        againstGrade(DesignCheck::DrainAboveTailwater, "h − H2", h - H2, options.grade, kDrainAboveTailwater);
+    const DesignCheckResult freeboard =
+        againstGrade(DesignCheck::Freeboard, "Hd − H1", Hd - H1, options.grade,
+                     options.operation == Operation::Normal ? kFreeboardNormal : kFreeboardUnusual);
+
+    const SlopeCover cover = smallestCoverUnderDownstreamSlope(f);
+    const std::array<CheckNumber, 4> coverNumbers{{{"最小距离", cover.cover}, {"x", cover.at.x}, {"y", cover.at.y}}};
+    const DesignCheckResult belowSlope = cover.error == GeometryError::None
+                                             ? judged(DesignCheck::LineBelowSlope, cover.cover >= 0.0, coverNumbers)
+                                             : notChecked(DesignCheck::LineBelowSlope, "断面不成立，无法计算");
+    DesignCheckResult belowFrost = notChecked(DesignCheck::LineBelowFrostDepth, "未给出冻深");
+    if (cover.error != GeometryError::None)
+        belowFrost = notChecked(DesignCheck::LineBelowFrostDepth, "断面不成立，无法计算");
+    else if (options.frostDepth)
+        belowFrost = judged(DesignCheck::LineBelowFrostDepth, cover.cover >= *options.frostDepth,
+                            {{{"最小距离", cover.cover}, {"冻深", *options.frostDepth}}});
+
+    const double J = exitGradient(f);
+    DesignCheckResult gradient = notChecked(DesignCheck::ExitGradient, "未给出 Gs、n", {{{"J", J}}});
+    if (options.Gs && options.n) {
+        const double critical = (*options.Gs - 1.0) * (1.0 - *options.n);
+        const double allowable = critical / options.safetyFactor;
+        gradient =
+            judged(DesignCheck::ExitGradient, J <= allowable, {{{"J", J}, {"J_cr", critical}, {"[J]", allowable}}});
+    }
+    return {drain, freeboard, belowSlope, belowFrost, gradient};
+}
+
+}  // namespace veltrane::core

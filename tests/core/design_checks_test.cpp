@@ -1,0 +1,208 @@
+// The checks against the design standard: each warns exactly on its condition and passes (or
+// stays 未校核 without the input it needs) just inside it, with the numbers it shows on the
+// right side of its requirement at that edge.
+#include "core/design_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "tests/support/dam_inputs.h"
+
+namespace veltrane::core {
+namespace {
+
+using testing::calculated;
+using testing::DamInputs;
+
+struct Case {
+    DamInputs in;
+    CaseOptions options;
+};
+
+DesignCheckResult resultOf(const Case& c, DesignCheck check) {
+    return designChecks(calculated(c.in), c.options)[static_cast<std::size_t>(check)];
+}
+
+CaseOptions grade(int g, Operation operation = Operation::Normal) {
+    CaseOptions options;
+    options.grade = g;
+    options.operation = operation;
+    return options;
+}
+
+struct Edge {
+    const char* name;
+    DesignCheck check;
+    std::function<Case(double)> caseAt;  // the case with the one varied value
+    double warns, holds;                 // a value on either side of the edge
+    Outcome inside;                      // just inside the edge: 通过, or 未校核 without an input
+    double required;                     // what the check shows as required at the edge, when it shows it
+    double edge;                         // the first value inside, where it is known exactly
+};
+
+constexpr double kNotShown = NAN;
+
+// Bisection over the doubles between a warning and a non-warning value, down to two neighbours.
+std::pair<double, double> neighboursAcrossTheEdge(const Edge& e) {
+    double warns = e.warns, holds = e.holds;
+    while (true) {
+        const double middle = warns + (holds - warns) / 2;
+        if (middle == warns || middle == holds) return {warns, holds};
+        (resultOf(e.caseAt(middle), e.check).outcome == Outcome::Warning ? warns : holds) = middle;
+    }
+}
+
+class DesignCheckEdge : public ::testing::TestWithParam<Edge> {};
+
+TEST_P(DesignCheckEdge, WarnsExactlyOutsideItsCondition) {
+    const Edge& e = GetParam();
+    const auto [warns, holds] = neighboursAcrossTheEdge(e);
+    EXPECT_EQ(std::nextafter(warns, holds), holds);
+    if (!std::isnan(e.edge)) {
+        EXPECT_EQ(holds, e.edge);
+    }
+
+    const DesignCheckResult outside = resultOf(e.caseAt(warns), e.check);
+    const DesignCheckResult inside = resultOf(e.caseAt(holds), e.check);
+    EXPECT_EQ(outside.outcome, Outcome::Warning);
+    EXPECT_EQ(inside.outcome, e.inside);
+    if (!std::isnan(e.required)) {
+        // The value shown is below what is required just outside, and not below it just inside.
+        EXPECT_EQ(outside.numbers[1].value, e.required);
+        EXPECT_LT(outside.numbers[0].value, e.required);
+        EXPECT_GE(inside.numbers[0].value, e.required);
+    }
+}
+
+Case drainTopAt(double h, CaseOptions options) { return {{.h = h}, options}; }
+Case crestAt(double Hd, CaseOptions options) { return {{.Hd = Hd}, options}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, DesignCheckEdge,
+    ::testing::Values(
+        // h − H2 with H2 = 5: 1.0 m for grades 1–2, 0.5 m for grades 3–5; without the grade
+        // only what fails every grade warns.
+        Edge{"DrainGrade1", DesignCheck::DrainAboveTailwater, [](double h) { return drainTopAt(h, grade(1)); }, 5.5, 8,
+             Outcome::Passed, 1.0, 6},
+        Edge{"DrainGrade2", DesignCheck::DrainAboveTailwater, [](double h) { return drainTopAt(h, grade(2)); }, 5.5, 8,
+             Outcome::Passed, 1.0, 6},
+        Edge{"DrainGrade3", DesignCheck::DrainAboveTailwater, [](double h) { return drainTopAt(h, grade(3)); }, 5.2, 8,
+             Outcome::Passed, 0.5, 5.5},
+        Edge{"DrainGrade5", DesignCheck::DrainAboveTailwater, [](double h) { return drainTopAt(h, grade(5)); }, 5.2, 8,
+             Outcome::Passed, 0.5, 5.5},
+        Edge{"DrainNoGrade", DesignCheck::DrainAboveTailwater, [](double h) { return drainTopAt(h, {}); }, 5.2, 8,
+             Outcome::NotChecked, kNotShown, 5.5},
+        // Hd − H1 with H1 = 30 against A by grade and operating condition.
+        Edge{"FreeboardGrade1Normal", DesignCheck::Freeboard, [](double Hd) { return crestAt(Hd, grade(1)); }, 31, 33,
+             Outcome::Passed, 1.5, 31.5},
+        Edge{"FreeboardGrade2Normal", DesignCheck::Freeboard, [](double Hd) { return crestAt(Hd, grade(2)); }, 30.5, 33,
+             Outcome::Passed, 1.0, 31},
+        Edge{"FreeboardGrade3Normal", DesignCheck::Freeboard, [](double Hd) { return crestAt(Hd, grade(3)); }, 30.5, 33,
+             Outcome::Passed, 0.7, kNotShown},
+        Edge{"FreeboardGrade4Normal", DesignCheck::Freeboard, [](double Hd) { return crestAt(Hd, grade(4)); }, 30.2, 33,
+             Outcome::Passed, 0.5, 30.5},
+        Edge{"FreeboardGrade5Normal", DesignCheck::Freeboard, [](double Hd) { return crestAt(Hd, grade(5)); }, 30.2, 33,
+             Outcome::Passed, 0.5, 30.5},
+        Edge{"FreeboardGrade1Unusual", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, grade(1, Operation::Unusual)); }, 30.5, 33, Outcome::Passed, 0.7,
+             kNotShown},
+        Edge{"FreeboardGrade2Unusual", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, grade(2, Operation::Unusual)); }, 30.2, 33, Outcome::Passed, 0.5, 30.5},
+        Edge{"FreeboardGrade3Unusual", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, grade(3, Operation::Unusual)); }, 30.2, 33, Outcome::Passed, 0.4,
+             kNotShown},
+        Edge{"FreeboardGrade4Unusual", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, grade(4, Operation::Unusual)); }, 30.1, 33, Outcome::Passed, 0.3,
+             kNotShown},
+        Edge{"FreeboardNoGradeNormal", DesignCheck::Freeboard, [](double Hd) { return crestAt(Hd, {}); }, 30.2, 33,
+             Outcome::NotChecked, kNotShown, 30.5},
+        Edge{"FreeboardNoGradeUnusual", DesignCheck::Freeboard,
+             [](double Hd) {
+                 CaseOptions options;
+                 options.operation = Operation::Unusual;
+                 return crestAt(Hd, options);
+             },
+             30.1, 33, Outcome::NotChecked, kNotShown, kNotShown},
+        // A lower drain lets the line reach the slope above it.
+        Edge{"LineBelowSlope", DesignCheck::LineBelowSlope, [](double h) { return drainTopAt(h, {}); }, 6, 8,
+             Outcome::Passed, kNotShown, kNotShown},
+        // The worked example's smallest cover is 0.479… m: a frost depth up to it passes.
+        Edge{"LineBelowFrostDepth", DesignCheck::LineBelowFrostDepth,
+             [](double depth) {
+                 CaseOptions options;
+                 options.frostDepth = depth;
+                 return Case{{}, options};
+             },
+             1, 0, Outcome::Passed, kNotShown, 0.47938190927324698},
+        // J = 0.576… against (Gs − 1)·(1 − n) ÷ 安全系数.
+        Edge{"ExitGradientBySoil", DesignCheck::ExitGradient,
+             [](double Gs) {
+                 CaseOptions options;
+                 options.Gs = Gs;
+                 options.n = 0.5;
+                 options.safetyFactor = 1.0;
+                 return Case{{}, options};
+             },
+             2, 3, Outcome::Passed, kNotShown, kNotShown},
+        Edge{"ExitGradientByPorosity", DesignCheck::ExitGradient,
+             [](double n) {
+                 CaseOptions options;
+                 options.Gs = 2.7;
+                 options.n = n;
+                 return Case{{}, options};
+             },
+             0.5, 0.1, Outcome::Passed, kNotShown, kNotShown}),
+    [](const ::testing::TestParamInfo<Edge>& info) { return std::string(info.param.name); });
+
+// The numbers the cover and gradient checks compare, on either side of their edges.
+TEST(DesignChecks, CoverAndGradientNumbersFlipWithTheOutcome) {
+    const DesignCheckResult crossing = resultOf({{.h = 6}, {}}, DesignCheck::LineBelowSlope);
+    EXPECT_EQ(crossing.outcome, Outcome::Warning);
+    EXPECT_LT(crossing.numbers[0].value, 0.0);
+
+    CaseOptions soil;
+    soil.Gs = 2.65;
+    soil.n = 0.4;
+    const DesignCheckResult gradient = resultOf({{}, soil}, DesignCheck::ExitGradient);
+    EXPECT_EQ(gradient.numbers[0].value, 0.57618921031413095);               // J
+    EXPECT_EQ(gradient.numbers[1].value, (2.65 - 1.0) * (1.0 - 0.4));        // J_cr
+    EXPECT_EQ(gradient.numbers[2].value, (2.65 - 1.0) * (1.0 - 0.4) / 2.0);  // [J], 安全系数 2.0 by default
+    EXPECT_EQ(gradient.outcome, Outcome::Warning);                           // 0.576 > 0.495: filter needed
+}
+
+// The worked example with no optional input warns nowhere: what needs the grade, the frost
+// depth or the soil stays 未校核 and says which input is missing.
+TEST(DesignChecks, WorkedExampleWithoutOptionsWarnsNowhere) {
+    const auto results = designChecks(calculated({}), {});
+    const struct {
+        Outcome outcome;
+        std::string_view because;
+    } expected[] = {{Outcome::NotChecked, "未给出级别"},
+                    {Outcome::NotChecked, "未给出级别"},
+                    {Outcome::Passed, ""},
+                    {Outcome::NotChecked, "未给出冻深"},
+                    {Outcome::NotChecked, "未给出 Gs、n"}};
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].check, static_cast<DesignCheck>(i));
+        EXPECT_EQ(results[i].outcome, expected[i].outcome) << i;
+        EXPECT_EQ(results[i].notCheckedBecause, expected[i].because) << i;
+    }
+}
+
+// A grade 3 dam in normal operation with a 0.3 m frost depth passes every check but the
+// exit gradient of a fine soil, which asks for a filter.
+TEST(DesignChecks, WorkedExampleAsAGrade3Dam) {
+    CaseOptions options = grade(3);
+    options.frostDepth = 0.3;
+    options.Gs = 2.7;
+    options.n = 0.35;
+    const auto results = designChecks(calculated({}), options);
+    for (const DesignCheckResult& result : results)
+        EXPECT_EQ(result.outcome, result.check == DesignCheck::ExitGradient ? Outcome::Warning : Outcome::Passed)
+            << static_cast<int>(result.check);
+}
+
+}  // namespace
+}  // namespace veltrane::core

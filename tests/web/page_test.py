@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""The page in real, headless Chromium, opened from a static server on 127.0.0.1 and straight
+from disk: the window's layout, captions and names, the worked example, the keys, the error box,
+a narrow screen, and that nothing is asked of any other origin. Prints what the budgets measure.
+
+Usage: page_test.py PAGE.html [SCREENSHOT.png]
+SCREENSHOT.png: where to put the window after the worked example."""
+import contextlib
+import functools
+import gzip
+import http.server
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else None
+SCREENSHOT = sys.argv[2] if len(sys.argv) > 2 else None
+
+# The published places in pixels (left, top, width, height) inside the parent's inner area,
+# the captions as the window shows them, and the tab indexes.
+CONTROLS = {
+    "Picture1": ((0, 0, 705, 497), None, 0),
+    "Text11": ((480, 280, 65, 25), None, 24),
+    "Text1": ((160, 104, 65, 25), None, 17),
+    "Text2": ((160, 144, 65, 25), None, 16),
+    "Text3": ((160, 192, 65, 25), None, 15),
+    "Text4": ((160, 240, 65, 25), None, 14),
+    "Text5": ((160, 280, 65, 25), None, 13),
+    "Command1": ((64, 376, 137, 33), "计算", 10),
+    "Text10": ((448, 376, 137, 33), None, 9),
+    "Text9": ((480, 240, 65, 25), None, 7),
+    "Text8": ((480, 192, 65, 25), None, 6),
+    "Text7": ((480, 144, 65, 25), None, 5),
+    "Text6": ((480, 104, 65, 25), None, 4),
+    "Label12": ((352, 280, 89, 25), "坝体总长L", 23),
+    "Label1": ((64, 104, 65, 25), "上游水深H1", 22),
+    "Label2": ((64, 144, 65, 25), "下游水深H2", 21),
+    "Label3": ((64, 192, 65, 25), "坝高Hd", 20),
+    "Label4": ((64, 240, 65, 25), "上游坝坡m1", 19),
+    "Label5": ((64, 280, 65, 25), "下游坝坡m2", 18),
+    "Label11": ((176, 24, 329, 25), "堆石棱体排水土石坝Veltrane程序 ", 12),
+    "Label9": ((256, 376, 137, 33), "渗流量 Q 10^(-8)m^3/s", 11),
+    "Label10": ((352, 240, 89, 25), "k*10^(-8) m/s", 8),
+    "Label8": ((352, 192, 89, 25), "坝顶宽度b", 3),
+    "Label7": ((352, 144, 89, 25), "堆石棱体排水体上游坡度m", 2),
+    "Label6": ((352, 104, 89, 25), "堆石棱体排水高h", 1),
+}
+# Each box and the label that names it.
+BOX_LABELS = {"Text1": "Label1", "Text2": "Label2", "Text3": "Label3", "Text4": "Label4", "Text5": "Label5",
+              "Text6": "Label6", "Text7": "Label7", "Text8": "Label8", "Text9": "Label10", "Text10": "Label9",
+              "Text11": "Label12"}
+INPUT_BOXES = ["Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text11"]
+WORKED_EXAMPLE = ["30", "5", "33", "3", "2.5", "8", "1.5", "2", "100", "200"]
+TAB_ORDER = ["Text6", "Text7", "Text8", "Text9", "Text10", "Command1", "Text5", "Text4", "Text3", "Text2", "Text1",
+             "Text11"]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+@contextlib.contextmanager
+def static_server(folder):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}"
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def start_chromium(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--hide-scrollbars", "--force-device-scale-factor=1", "--lang=zh-CN",
+                 f"--user-data-dir={profile}", "--window-size=760,640"]:
+        options.add_argument(flag)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class PageTest:
+    """The checks, run once over HTTP and once from disk (see the two subclasses)."""
+
+    url = None
+    browser = None
+
+    def setUp(self):
+        self.browser.set_window_size(760, 640)
+        self.browser.get(self.url)
+        WebDriverWait(self.browser, 10).until(lambda b: b.execute_script("return document.body.dataset.ready"))
+
+    def box(self, name):
+        return self.browser.find_element(By.ID, name)
+
+    def value(self, name):
+        return self.box(name).get_attribute("value")
+
+    def type_inputs(self, texts):
+        for name, text in zip(INPUT_BOXES, texts):
+            self.box(name).send_keys(text)
+
+    def active_id(self):
+        return self.browser.execute_script("return document.activeElement.id")
+
+    def place(self, name):
+        """The control's place in its parent's inner area, and its size."""
+        return tuple(self.browser.execute_script("""
+            const element = document.getElementById(arguments[0]);
+            const parent = element.parentElement, own = element.getBoundingClientRect();
+            const outer = parent.getBoundingClientRect();
+            return [own.left - outer.left - parent.clientLeft, own.top - outer.top - parent.clientTop,
+                    own.width, own.height].map(Math.round);""", name))
+
+    def test_every_control_at_its_place_with_its_caption(self):
+        self.assertEqual(self.browser.execute_script("return document.documentElement.lang"), "zh-CN")
+        self.assertEqual(self.browser.title, "堆石棱体排水土石坝Veltrane程序")
+        client = self.box("Form1")
+        self.assertEqual((client.size["width"], client.size["height"]), (702, 492))
+        for name, (place, caption, tab_index) in CONTROLS.items():
+            with self.subTest(control=name):
+                self.assertEqual(self.place(name), place)
+                element = self.box(name)
+                if caption is not None:
+                    self.assertEqual(element.get_property("textContent"), caption)
+                if name.startswith("Label"):
+                    self.assertEqual(element.get_property("tabIndex"), -1)
+                else:
+                    self.assertEqual(element.get_property("tabIndex"), tab_index + 1)
+        for name in INPUT_BOXES + ["Text10"]:
+            self.assertEqual(self.value(name), "", name)
+
+    def test_each_box_is_named_by_its_label(self):
+        for box, label in BOX_LABELS.items():
+            with self.subTest(box=box):
+                self.assertEqual(self.box(box).get_attribute("aria-labelledby"), label)
+                self.assertEqual(self.box(box).accessible_name, CONTROLS[label][1].strip())
+
+    def test_the_worked_example(self):
+        self.type_inputs(WORKED_EXAMPLE)
+        self.box("Command1").click()
+        self.assertEqual(self.value("Text10"), "100631.7736")
+        self.assertEqual([self.value(name) for name in INPUT_BOXES], WORKED_EXAMPLE)
+        if SCREENSHOT and self.url.startswith("http"):
+            # The page as it opens in a browser, the focus left on 计算 after the click.
+            self.browser.set_window_size(740, 700)
+            self.browser.execute_script("window.scrollTo(0, 0)")
+            self.browser.save_screenshot(SCREENSHOT)
+
+    def test_boxes_rewritten_with_the_numbers_read_and_the_length_kept_as_typed(self):
+        self.type_inputs([" 30 ", "5.0", "3.3e1", "+3", "2.50", "8", "1.5", "2", "1e2", " 2e2 m"])
+        self.box("Command1").click()
+        self.assertEqual(self.value("Text10"), "100631.7736")
+        self.assertEqual([self.value(name) for name in INPUT_BOXES],
+                         ["30", "5", "33", "3", "2.5", "8", "1.5", "2", "100", " 2e2 m"])
+
+    def test_enter_in_a_box_computes_nothing_enter_and_space_on_the_button_do(self):
+        self.type_inputs(WORKED_EXAMPLE)
+        for name in INPUT_BOXES:
+            self.box(name).send_keys(Keys.ENTER)
+        self.assertEqual(self.value("Text10"), "")
+        self.box("Command1").send_keys(Keys.ENTER)
+        self.assertEqual(self.value("Text10"), "100631.7736")
+        self.box("Text10").clear()
+        self.box("Command1").send_keys(Keys.SPACE)
+        self.assertEqual(self.value("Text10"), "100631.7736")
+
+    def test_tab_order(self):
+        self.assertEqual(self.active_id(), "Picture1")  # no box shows a caret at first
+        seen = []
+        for _ in TAB_ORDER:
+            webdriver.ActionChains(self.browser).send_keys(Keys.TAB).perform()
+            seen.append(self.active_id())
+        self.assertEqual(seen, TAB_ORDER)
+        back = []
+        for _ in TAB_ORDER:
+            webdriver.ActionChains(self.browser).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+            back.append(self.active_id())
+        self.assertEqual(back, list(reversed(TAB_ORDER))[1:] + ["Picture1"])
+
+    def error_box(self):
+        return self.box("ErrorBox")
+
+    def test_a_failing_step_shows_the_error_box_and_leaves_the_boxes(self):
+        typed = ["30", "5", "33", "-0.5", "2.5", "8", "1.5", "2", "100", "200"]
+        self.type_inputs(typed)
+        self.box("Text10").send_keys("earlier")
+        self.box("Command1").click()
+        box = self.error_box()
+        self.assertTrue(box.is_displayed())
+        self.assertEqual(box.get_attribute("role"), "alertdialog")
+        self.assertTrue(self.browser.execute_script("return arguments[0].matches(':modal')", box))
+        self.assertEqual(box.accessible_name, "Veltrane")
+        self.assertEqual(self.box("ErrorBoxMessage").get_property("textContent"), "运行时错误 '11':\n\n除数为零")
+        self.assertEqual(self.active_id(), "ErrorBoxOk")
+        self.assertEqual(self.box("ErrorBoxOk").text, "确定")
+        # The rest of the page takes no click while the box is open: the box and its backdrop
+        # cover it.
+        self.assertEqual(self.browser.execute_script(
+            "const r = document.getElementById('Command1').getBoundingClientRect();"
+            "return document.elementFromPoint(r.left + 5, r.top + 5).id"), "ErrorBox")
+        self.assertEqual([self.value(name) for name in INPUT_BOXES], typed)
+        self.assertEqual(self.value("Text10"), "earlier")
+        self.box("ErrorBoxOk").click()
+        self.assertFalse(box.is_displayed())
+        self.assertEqual(self.active_id(), "Command1")
+        # The window goes on: the next case computes.
+        self.box("Text4").clear()
+        self.box("Text4").send_keys("3")
+        self.box("Command1").click()
+        self.assertEqual(self.value("Text10"), "100631.7736")
+
+    def test_q_beyond_the_currency_range_is_an_overflow(self):
+        self.type_inputs(["30", "5", "33", "3", "2.5", "8", "1.5", "2", "1e13", "200"])
+        self.box("Command1").click()
+        self.assertEqual(self.box("ErrorBoxMessage").get_property("textContent"), "运行时错误 '6':\n\n溢出")
+        self.assertEqual(self.value("Text9"), "1e13")
+        self.assertEqual(self.value("Text10"), "")
+
+    def test_a_narrow_screen_shows_the_whole_window_scaled_and_usable(self):
+        self.browser.set_window_size(360, 700)
+        width = self.browser.execute_script("return document.documentElement.clientWidth")
+        self.assertLess(width, 400)
+        WebDriverWait(self.browser, 5).until(lambda b: b.execute_script(
+            "return document.getElementById('WindowFrame').getBoundingClientRect().right") <= width)
+        self.assertGreaterEqual(self.browser.execute_script(
+            "return document.getElementById('WindowFrame').getBoundingClientRect().left"), 0)
+        self.assertFalse(self.browser.execute_script(
+            "return document.documentElement.scrollWidth > document.documentElement.clientWidth"))
+        self.type_inputs(WORKED_EXAMPLE)
+        self.box("Command1").click()
+        self.assertEqual(self.value("Text10"), "100631.7736")
+
+    def test_nothing_from_any_other_origin_and_nothing_stored(self):
+        self.type_inputs(WORKED_EXAMPLE)
+        self.box("Command1").click()
+        origin = self.browser.execute_script("return location.origin")
+        requests = self.browser.execute_script(
+            "return performance.getEntriesByType('resource').map(entry => entry.name)")
+        for name in requests:
+            self.assertTrue(origin != "null" and name.startswith(origin + "/"), name)
+        self.assertEqual(self.browser.execute_script("return document.cookie"), "")
+        self.assertEqual(self.browser.execute_script(
+            "try { return localStorage.length + sessionStorage.length } catch (e) { return 0 }"), 0)
+        # The page's own policy refuses a request even to the place it came from.
+        blocked = self.browser.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const refused = [];
+            document.addEventListener('securitypolicyviolation', e => refused.push(e.effectiveDirective));
+            fetch('http://127.0.0.1:9/x').catch(() => {}).finally(() => setTimeout(() => done(refused), 100));""")
+        self.assertEqual(blocked, ["connect-src"])
+        policy = self.browser.execute_script(
+            "return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+        self.assertIn("default-src 'none'", policy)
+
+    def test_budgets(self):
+        ready = self.browser.execute_script(
+            "return Number(document.body.dataset.readyAt)")
+        self.type_inputs(WORKED_EXAMPLE)
+        per_click = self.browser.execute_script("""
+            const button = document.getElementById('Command1');
+            const clicks = 2000, start = performance.now();
+            for (let i = 0; i < clicks; ++i) button.click();
+            return (performance.now() - start) / clicks;""")
+        self.assertEqual(self.value("Text10"), "100631.7736")
+        print(f"\n{self.__class__.__name__}: ready {ready:.0f} ms after opening; a click {per_click * 1000:.1f} µs",
+              file=sys.stderr)
+        self.assertLess(ready, 1000)
+        self.assertLess(per_click, 1.0)
+
+
+class OverHttp(PageTest, unittest.TestCase):
+    pass
+
+
+class FromDisk(PageTest, unittest.TestCase):
+    pass
+
+
+class TheFile(unittest.TestCase):
+    def test_one_file_under_a_mebibyte_gzipped(self):
+        with open(PAGE, "rb") as f:
+            data = f.read()
+        packed = len(gzip.compress(data, 9))
+        print(f"\nthe page: {len(data)} bytes, {packed} gzipped", file=sys.stderr)
+        self.assertLess(packed, 1 << 20)
+        self.assertNotIn(b"src=\"http", data)
+        self.assertNotIn(b"href=\"http", data)
+
+
+def main():
+    if not PAGE:
+        sys.exit(__doc__)
+    profile = tempfile.mkdtemp(prefix="veltrane-page-test-")
+    served = tempfile.mkdtemp(prefix="veltrane-page-served-")
+    shutil.copy(PAGE, os.path.join(served, "veltrane.html"))
+    browser = start_chromium(profile)
+    try:
+        with static_server(served) as address:
+            PageTest.browser = browser
+            OverHttp.url = address + "/veltrane.html"
+            FromDisk.url = "file://" + PAGE
+            result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    finally:
+        browser.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+        shutil.rmtree(served, ignore_errors=True)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
