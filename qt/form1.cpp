@@ -132,7 +132,7 @@ void Form1::runCommand(ui::WindowCommand command) {
 }
 
 void Form1::saveSheet() {
-    const std::optional<core::Form1Fields> computed = ui::computeCase(textBoxes_);
+    const std::optional<core::ComputedCase> computed = ui::computeCase(textBoxes_);
     if (!computed) return;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString file = dialogs_->askWhereToSave(this, QStringLiteral("保存计算书"),

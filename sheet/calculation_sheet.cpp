@@ -339,11 +339,11 @@ void CalculationSheet::write(const std::function<void(std::string_view)>& out) c
     out(piece);
 }
 
-std::string sheetOfOneCase(const core::Form1Fields& fields, std::string_view programVersion) {
+std::string sheetOfOneCase(const core::ComputedCase& computed, std::string_view programVersion) {
+    CalculationSheet sheet(programVersion);
+    sheet.computedCase("", computed);
     std::string html;
-    CalculationSheet sheet(html, 1, programVersion);
-    sheet.computedCase("", fields);
-    sheet.finish();
+    sheet.write([&](std::string_view piece) { html += piece; });
     return html;
 }
 

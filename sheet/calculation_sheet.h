@@ -69,6 +69,6 @@ private:
 };
 
 // The whole sheet of one computed case, as the window saves it: a single page headed "工况 1".
-std::string sheetOfOneCase(const core::Form1Fields& fields, std::string_view programVersion);
+std::string sheetOfOneCase(const core::ComputedCase& computed, std::string_view programVersion);
 
 }  // namespace veltrane::sheet

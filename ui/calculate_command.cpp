@@ -23,7 +23,7 @@ void writeBox(TextBox& box, Box name, const std::u16string& text) {
     check(box.writeText(text), name, runtime::TextMember::Write);
 }
 
-void readAndCompute(TextBoxes& window, Form1Fields& fields) {
+void readInputs(TextBoxes& window, Form1Fields& fields) {
     std::u16string text;  // the one text in hand
     for (std::size_t i = 0; i < kInputQuantities.size(); ++i) {
         TextBox& box = window.textBox(kInputBoxes[i]);
@@ -31,7 +31,6 @@ void readAndCompute(TextBoxes& window, Form1Fields& fields) {
         check(box.readText(text), kInputBoxes[i], runtime::TextMember::Read);
         fields.*kInputQuantities[i].field = Variant::fromDouble(runtime::textToDouble(text));
     }
-    core::CalculateDischarge(fields);
 }
 
 void writeResults(TextBoxes& window, const Form1Fields& fields) {
@@ -63,15 +62,20 @@ bool runShowingErrors(TextBoxes& window, Steps steps) {
 
 bool calculateCommand(TextBoxes& window, Form1Fields& fields) {
     return runShowingErrors(window, [&] {
-        readAndCompute(window, fields);
+        readInputs(window, fields);
+        core::CalculateDischarge(fields);
         writeResults(window, fields);
     });
 }
 
-std::optional<Form1Fields> computeCase(TextBoxes& window) {
-    Form1Fields fields;
-    if (!runShowingErrors(window, [&] { readAndCompute(window, fields); })) return std::nullopt;
-    return fields;
+std::optional<core::ComputedCase> computeCase(TextBoxes& window) {
+    core::ComputedCase computed;
+    if (!runShowingErrors(window, [&] {
+            readInputs(window, computed.fields);
+            core::computeCase(computed);
+        }))
+        return std::nullopt;
+    return computed;
 }
 
 }  // namespace veltrane::ui

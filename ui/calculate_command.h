@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "core/computed_case.h"
 #include "core/discharge.h"
 #include "ui/text_boxes.h"
 
@@ -18,7 +19,8 @@ namespace veltrane::ui {
 bool calculateCommand(TextBoxes& window, core::Form1Fields& fields);
 
 // The ten boxes read exactly as the click reads them and the case computed, no box written:
-// the fields of the case, or nothing once a run-time error has been shown, as the click shows it.
-std::optional<core::Form1Fields> computeCase(TextBoxes& window);
+// the case with every reading that follows from it, or nothing once a run-time error has been
+// shown, as the click shows it.
+std::optional<core::ComputedCase> computeCase(TextBoxes& window);
 
 }  // namespace veltrane::ui

@@ -159,15 +159,15 @@ class ComputeCase : public CalculateCommand {};
 TEST_F(ComputeCase, ReadsAsTheClickAndWritesNoBox) {
     window.type(workedExampleWith(9, u"200米"));
     const auto before = snapshot();
-    const std::optional<core::Form1Fields> computed = computeCase(window);
+    const std::optional<core::ComputedCase> computed = computeCase(window);
     ASSERT_TRUE(computed);
     EXPECT_TRUE(window.shownErrors.empty());
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(window.log.size(), 20u);  // get and read of the ten inputs, nothing more
     EXPECT_EQ(window.log.back(), "read Text11");
-    EXPECT_EQ(computed->Q.tenThousandths, veltrane::testing::kWorkedExampleDischargeCount);
-    EXPECT_EQ(computed->H1.toDouble(), 30);
-    EXPECT_EQ(computed->L.toDouble(), 200);
+    EXPECT_EQ(computed->fields.Q.tenThousandths, veltrane::testing::kWorkedExampleDischargeCount);
+    EXPECT_EQ(computed->fields.H1.toDouble(), 30);
+    EXPECT_EQ(computed->fields.L.toDouble(), 200);
 }
 
 TEST_F(ComputeCase, ShowsTheErrorTheClickWouldShow) {
