@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "batch/row_calculation.h"
 #include "batch/file_messages.h"
+#include "batch/row_calculation.h"
 #include "core/computed_case.h"
 
 namespace veltrane::batch {

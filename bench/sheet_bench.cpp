@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "batch/batch_run.h"
-#include "files/memory_streams.h"
 #include "batch/result_table.h"
 #include "batch/sheet_writer.h"
+#include "files/memory_streams.h"
 #include "tests/batch/table_generator.h"
 
 namespace {

@@ -22,13 +22,13 @@ using runtime::Variant;
 // The numbers of the main window, in the window's own order; core/quantities.h says which
 // ten of them an engineer gives.
 struct Form1Fields {
-    Variant H1, H2, Hd, m1, m2, h, m;     // water depths, dam height, slopes, drain prism
-    Variant b;                            // crest width of the dam
-    Variant Lb, dL, Le;                   // seepage lengths
-    Variant k;                            // permeability, 10^-8 m/s
-    Variant a0;                           // the line at x = Le above the tailwater
-    Variant L;                            // total length of the dam
-    Currency Q;                           // discharge of the whole dam, 10^-8 m^3/s
+    Variant H1, H2, Hd, m1, m2, h, m;  // water depths, dam height, slopes, drain prism
+    Variant b;                         // crest width of the dam
+    Variant Lb, dL, Le;                // seepage lengths
+    Variant k;                         // permeability, 10^-8 m/s
+    Variant a0;                        // the line at x = Le above the tailwater
+    Variant L;                         // total length of the dam
+    Currency Q;                        // discharge of the whole dam, 10^-8 m^3/s
 };
 
 void CalculateDischarge(Form1Fields& fields);

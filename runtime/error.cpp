@@ -9,9 +9,7 @@ RuntimeError::RuntimeError(int number, const std::string& message)
 
 std::string RuntimeError::numberAndMessage() const { return what(); }
 
-std::string RuntimeError::report() const {
-    return "运行时错误 '" + std::to_string(number_) + "':\n\n" + message_;
-}
+std::string RuntimeError::report() const { return "运行时错误 '" + std::to_string(number_) + "':\n\n" + message_; }
 
 void raiseOverflow() { throw RuntimeError(kOverflow, "溢出"); }
 

@@ -116,8 +116,6 @@ std::optional<Box> boxOf(const ControlDescription& control) {
     return std::nullopt;
 }
 
-int twipsToPixels(int twips, double dotsPerInch) {
-    return static_cast<int>(std::lround(twips * dotsPerInch / 1440.0));
-}
+int twipsToPixels(int twips, double dotsPerInch) { return static_cast<int>(std::lround(twips * dotsPerInch / 1440.0)); }
 
 }  // namespace veltrane::ui

@@ -46,11 +46,11 @@ struct ControlDescription {
     int number;  // 0 the window, 1..25 the controls in creation order
     std::string_view name;
     ControlKind kind;
-    int parent;  // number of the parent, -1 for the window
-    int left, top, width, height;  // twips; the window's width and height are its client area
-    std::string_view caption;      // empty where the kind shows none
-    int tabIndex;                  // -1 for the window
-    const FontDescription* ownFont = nullptr;  // nullptr: the window's font
+    int parent;                                         // number of the parent, -1 for the window
+    int left, top, width, height;                       // twips; the window's width and height are its client area
+    std::string_view caption;                           // empty where the kind shows none
+    int tabIndex;                                       // -1 for the window
+    const FontDescription* ownFont = nullptr;           // nullptr: the window's font
     std::optional<OleColor> foreColour = std::nullopt;  // caption colour; nullopt: the kind's standard
     Alignment alignment = Alignment::Left;
 };

@@ -2,5 +2,5 @@
 // loads them. Plain macros: the resource compiler reads this file too.
 #pragma once
 
-#define VELTRANE_ICON_GROUP 1      // RT_GROUP_ICON; its images are 30001 to 30003
-#define VELTRANE_PHOTOGRAPH 100    // RT_RCDATA: the dam photograph, the JPEG file's bytes
+#define VELTRANE_ICON_GROUP 1    // RT_GROUP_ICON; its images are 30001 to 30003
+#define VELTRANE_PHOTOGRAPH 100  // RT_RCDATA: the dam photograph, the JPEG file's bytes

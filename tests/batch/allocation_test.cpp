@@ -9,8 +9,8 @@
 #include <new>
 
 #include "batch/batch_run.h"
-#include "files/memory_streams.h"
 #include "batch/program.h"
+#include "files/memory_streams.h"
 #include "tests/batch/program_fixture.h"
 #include "tests/batch/table_generator.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "files/memory_streams.h"
 #include "batch/run_error.h"
+#include "files/memory_streams.h"
 #include "tests/batch/table_generator.h"
 #include "tests/batch/worked_example_row.h"
 

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "files/memory_streams.h"
 #include "batch/run_error.h"
+#include "files/memory_streams.h"
 
 namespace veltrane::batch {
 namespace {

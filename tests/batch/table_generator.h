@@ -10,8 +10,8 @@
 namespace veltrane::batch::testing {
 
 struct TableShape {
-    bool caseNames = true;      // an eleventh column, "case", before the numbers
-    bool failingRows = true;    // a zero divisor, an unreadable field and a Q beyond range now and then
+    bool caseNames = true;    // an eleventh column, "case", before the numbers
+    bool failingRows = true;  // a zero divisor, an unreadable field and a Q beyond range now and then
 };
 
 inline std::string generateTable(std::size_t rows, std::uint32_t seed, TableShape shape = {}) {
@@ -37,7 +37,9 @@ inline std::string generateTable(std::size_t rows, std::uint32_t seed, TableShap
         table += H1 + ',' + H2 + ',' + number(41, 10) + ',';
         table += (fail && row % 97 == 3 ? std::string("-0.5") : number(1, 3)) + ',';
         table += number(1, 3) + ',' + number(10, 5) + ',' + number(1, 1) + ',' + number(1, 4) + ',';
-        table += (fail && row % 101 == 5 ? std::string("n/a") : fail && row % 103 == 7 ? std::string("1e13") : number(1, 999));
+        table += (fail && row % 101 == 5   ? std::string("n/a")
+                  : fail && row % 103 == 7 ? std::string("1e13")
+                                           : number(1, 999));
         table += ',' + number(50, 450) + '\n';
     }
     return table;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "files/memory_streams.h"
 #include "batch/quantity_columns.h"
 #include "core/discharge.h"
 #include "core/quantities.h"
+#include "files/memory_streams.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
 #include "tests/support/memory_window.h"

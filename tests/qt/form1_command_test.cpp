@@ -11,8 +11,8 @@ class Form1Command : public Form1Test {
 protected:
     std::vector<QString> allTexts() const {
         std::vector<QString> texts;
-        for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9",
-                                 "Text10", "Text11"})
+        for (const char* name :
+             {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10", "Text11"})
             texts.push_back(box(name)->text());
         return texts;
     }

@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "qt/form1.h"
-#include "ui/text_boxes.h"
 #include "tests/support/worked_example.h"
+#include "ui/text_boxes.h"
 
 namespace veltrane::qt::testing {
 
@@ -24,7 +24,6 @@ using veltrane::testing::kWorkedExample;
 using veltrane::testing::kWorkedExampleDischarge;
 using veltrane::testing::kZeroDivisorExample;
 using veltrane::testing::TypedInput;
-
 
 // While it lives, the application's palette has a different colour for every part a
 // colour of the window could be taken from, so that a test can tell which one it got.

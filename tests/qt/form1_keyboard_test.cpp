@@ -5,15 +5,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/qt/form1_fixture.h"
 #include "qt/text.h"
+#include "tests/qt/form1_fixture.h"
 #include "ui/window_description.h"
 
 namespace veltrane::qt::testing {
 namespace {
 
 // Right column downwards, the output box and the button, left column upwards, Text11 last.
-constexpr std::array<const char*, 13> kFocusCycle{"Picture1", "Text6", "Text7", "Text8",  "Text9",  "Text10", "Command1",
+constexpr std::array<const char*, 13> kFocusCycle{"Picture1", "Text6", "Text7", "Text8", "Text9", "Text10", "Command1",
                                                   "Text5",    "Text4", "Text3", "Text2", "Text1", "Text11"};
 
 QString focusName() {

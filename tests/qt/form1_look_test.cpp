@@ -10,9 +10,9 @@
 #include <limits>
 #include <set>
 
-#include "tests/qt/form1_fixture.h"
 #include "qt/application.h"
 #include "qt/text.h"
+#include "tests/qt/form1_fixture.h"
 #include "ui/window_description.h"
 
 namespace veltrane::qt::testing {
@@ -87,8 +87,8 @@ TEST_F(Form1Look, FontsDrawChineseAndKeepTwoLinesInALabel) {
     // Label7's caption breaks into two lines, both whole inside the label.
     auto* label7 = qobject_cast<QLabel*>(control("Label7"));
     const QFontMetrics metrics(label7->font());
-    const QRect wrapped = metrics.boundingRect(label7->contentsRect(), int(label7->alignment()) | Qt::TextWordWrap,
-                                               label7->text());
+    const QRect wrapped =
+        metrics.boundingRect(label7->contentsRect(), int(label7->alignment()) | Qt::TextWordWrap, label7->text());
     EXPECT_GT(wrapped.height(), metrics.height());
     EXPECT_LE(wrapped.height(), label7->height());
     EXPECT_TRUE(label7->wordWrap());

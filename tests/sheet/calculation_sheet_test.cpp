@@ -92,12 +92,11 @@ TEST(CalculationSheet, WorkedExampleNumbersStandInTheirRows) {
 }
 
 TEST(CalculationSheet, OnePageEachWithItsHeading) {
-    const std::string sheet = sheetOf(
-        [](CalculationSheet& s) {
-            s.computedCase("Dam <A> & \"B\"", computedCase({}));
-            s.computedCase("", computedCase({.H1 = 5, .H2 = 30}));
-            s.failedCase("Dam C", workedExampleTyped(3, "-0.5"), "11 除数为零");
-        });
+    const std::string sheet = sheetOf([](CalculationSheet& s) {
+        s.computedCase("Dam <A> & \"B\"", computedCase({}));
+        s.computedCase("", computedCase({.H1 = 5, .H2 = 30}));
+        s.failedCase("Dam C", workedExampleTyped(3, "-0.5"), "11 除数为零");
+    });
     EXPECT_EQ(occurrences(sheet, "<section class=\"page\">"), 3u);
     EXPECT_EQ(occurrences(sheet, "</section>"), 3u);
     for (int n = 1; n <= 3; ++n)

@@ -63,8 +63,8 @@ TEST_F(VersionBlockTest, FixedPartIsVersion1ForA32BitApplication) {
 TEST_F(VersionBlockTest, TranslationIsChinesePrcInUnicode) {
     WORD* translation = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueW(block_.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                               &length));
+    ASSERT_TRUE(
+        VerQueryValueW(block_.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(translation[0], 0x0804);
     EXPECT_EQ(translation[1], 1200);
@@ -132,7 +132,8 @@ TEST_F(VersionBlockTest, TranslationStandsAheadOfOneTableOfExactlySixStrings) {
 class ProgramResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        module_ = LoadLibraryExW(programFile().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        module_ =
+            LoadLibraryExW(programFile().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_TRUE(module_);
     }
     void TearDown() override { FreeLibrary(module_); }
