@@ -73,7 +73,7 @@ dist-test: dist
 	ctest --preset dist-linux | tee build/linux/dist-ctest.log
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dist-windows | tee build/windows/dist-ctest.log
 
-test: test-fuzz test-sanitize test-linux test-windows test-web dist-test
+test: format-check test-fuzz test-sanitize test-linux test-windows test-web dist-test
 	@tools/sum-ctest $(CTEST_LOGS)
 
 fuzz: fuzz-build
