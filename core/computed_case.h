@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/case_options.h"
 #include "core/derived_quantities.h"
 #include "core/discharge.h"
 #include "core/plausibility_checks.h"
@@ -15,6 +16,7 @@ namespace veltrane::core {
 struct ComputedCase {
     Form1Fields fields;    // as CalculateDischarge left them
     DerivedValues values;  // kDerivedQuantities, in its order
+    CaseOptions options;   // what a table said beyond the ten numbers; the window says nothing
 };
 
 // The case whose fields hold the ten inputs, computed in place: through CalculateDischarge,
@@ -22,7 +24,7 @@ struct ComputedCase {
 void computeCase(ComputedCase& computed);
 
 inline ComputedCase computeCase(const Form1Fields& inputs) {
-    ComputedCase computed{inputs, {}};
+    ComputedCase computed{inputs, {}, {}};
     computeCase(computed);
     return computed;
 }

@@ -289,19 +289,23 @@ constexpr std::size_t kPiece = std::size_t{256} << 10;
 
 }  // namespace
 
-void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed) {
+void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed,
+                        std::string_view project) {
     CaseRecord record;
     record.computed = true;
     record.label.text = label;
+    record.project.text = project;
     record.result = computed;
     record.review = core::reviewCase(computed.fields);
     record.drawable = sectionIsDrawable(computed.fields);
     appendRecord(records, record, kLongestShownText);
 }
 
-void recordFailedCase(std::string& records, std::string_view label, const TypedTexts& typed, std::string_view error) {
+void recordFailedCase(std::string& records, std::string_view label, const TypedTexts& typed, std::string_view error,
+                      std::string_view project) {
     CaseRecord record;
     record.label.text = label;
+    record.project.text = project;
     for (std::size_t i = 0; i < typed.size(); ++i) record.typed[i].text = typed[i];
     record.error.text = error;
     appendRecord(records, record, kLongestShownText);

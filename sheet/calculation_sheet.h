@@ -35,22 +35,26 @@ ShownText shownText(std::string_view utf8, std::size_t limit = kLongestShownText
 using TypedTexts = std::array<std::string_view, core::kInputQuantities.size()>;
 
 // Cases as records, for CalculationSheet::addRecords: made on any thread, in any string.
-// label: UTF-8; empty is shown as "工况 n", n counting cases from 1.
-void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed);
+// label: UTF-8; empty is shown as "工况 n", n counting cases from 1. project: the 工程 the case
+// belongs to, UTF-8, empty when not given.
+void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed,
+                        std::string_view project = {});
 // typed: the case's ten fields as they stood, in core::kInputQuantities order; error worded
 // as in the table's error column.
-void recordFailedCase(std::string& records, std::string_view label, const TypedTexts& typed, std::string_view error);
+void recordFailedCase(std::string& records, std::string_view label, const TypedTexts& typed, std::string_view error,
+                      std::string_view project = {});
 
 class CalculationSheet {
 public:
     explicit CalculationSheet(std::string_view programVersion) : programVersion_(programVersion) {}
 
-    void computedCase(std::string_view label, const core::ComputedCase& computed) {
-        recordComputedCase(records_, label, computed);
+    void computedCase(std::string_view label, const core::ComputedCase& computed, std::string_view project = {}) {
+        recordComputedCase(records_, label, computed, project);
         ++caseCount_;
     }
-    void failedCase(std::string_view label, const TypedTexts& typed, std::string_view error) {
-        recordFailedCase(records_, label, typed, error);
+    void failedCase(std::string_view label, const TypedTexts& typed, std::string_view error,
+                    std::string_view project = {}) {
+        recordFailedCase(records_, label, typed, error, project);
         ++caseCount_;
     }
     // Whole records, as recordComputedCase and recordFailedCase made them, in case order.

@@ -38,6 +38,7 @@ ShownText shownText(std::string_view utf8, std::size_t limit) {
 void appendRecord(std::string& records, const CaseRecord& record, std::size_t limit) {
     appendValue(records, record.computed);
     appendText(records, record.label, limit);
+    appendText(records, record.project, limit);
     if (record.computed) {
         appendValue(records, record.result);
         appendValue(records, record.review);
@@ -68,6 +69,7 @@ bool RecordReader::next(CaseRecord& record) {
     if (rest_.empty()) return false;
     value(record.computed);
     record.label = text();
+    record.project = text();
     if (record.computed) {
         value(record.result);
         value(record.review);

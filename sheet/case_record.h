@@ -16,6 +16,7 @@ namespace veltrane::sheet {
 struct CaseRecord {
     bool computed = false;
     ShownText label;
+    ShownText project;  // 工程, empty when not given
     // A computed case.
     core::ComputedCase result{};
     core::CaseReview review{};
