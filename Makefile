@@ -113,7 +113,7 @@ screenshot: linux
 	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png docs/screenshot-linux-menu.png
 	@echo "Wrote docs/screenshot-linux.png, docs/screenshot-linux-error.png and docs/screenshot-linux-menu.png"
 
-# The calculation sheet of docs/cases.csv, printed by headless Chromium; its first page as docs/sheet.png.
+# The calculation sheet of docs/cases.csv, printed by headless Chromium; its first case's page as docs/sheet.png.
 sheet: linux
 	tools/check-sheet-in-browser build/linux/batch/veltrane-batch docs/cases.csv build/linux/sheet-of-cases docs/sheet.png
 
