@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -184,6 +185,11 @@ private:
 };
 
 }  // namespace
+
+unsigned computeThreadsFor(std::uint64_t tableBytes) {
+    constexpr std::uint64_t kWorthTwoThreads = std::uint64_t{1} << 20;
+    return tableBytes < kWorthTwoThreads ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
+}
 
 RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, const RunOptions& options,
                     ProgressListener* progress) {
