@@ -204,6 +204,34 @@ BesideFiles filesBeside(const std::string& tableUtf8) {
     return {utf8Of(name) + "-结果" + (extension.empty() ? ".csv" : extension), utf8Of(name) + "-计算书.html"};
 }
 
+std::string summaryText(const BesideSummary& summary) {
+    using std::to_string;
+    switch (summary.outcome) {
+    case BesideOutcome::refused:
+        return "批量计算未能完成，没有写入任何文件。\n\n" + summary.refusal;
+    case BesideOutcome::notReplaced:
+    case BesideOutcome::cancelled:
+        return {};
+    case BesideOutcome::written:
+        break;
+    }
+    std::string text = summary.failed == 0 ? "全部 " + to_string(summary.computed) + " 个工况均已计算。"
+                                           : "已计算 " + to_string(summary.computed) + " 个工况，" +
+                                                 to_string(summary.failed) + " 个未能计算。";
+    if (!summary.firstFailures.empty()) {
+        text += "\n\n未能计算的工况：";
+        for (const FailedRow& failed : summary.firstFailures)
+            text += "\n第 " + to_string(failed.row) + " 行：" + failed.reason;
+        if (summary.failed > summary.firstFailures.size())
+            text +=
+                "\n另有 " + to_string(summary.failed - summary.firstFailures.size()) + " 个，原因见结果表的 error 列。";
+    }
+    text += "\n\n结果表：" + summary.resultsPath;
+    text += summary.sheetPath.empty() ? "\n表中工况超过 " + to_string(kMostSheetCases) + " 个，没有生成计算书。"
+                                      : "\n计算书：" + summary.sheetPath;
+    return text;
+}
+
 BesideSummary runTableBeside(const std::string& tableUtf8, TableBesideListener& listener) {
     try {
         return run(tableUtf8, listener);

@@ -65,4 +65,9 @@ struct BesideSummary {
 
 BesideSummary runTableBeside(const std::string& tableUtf8, TableBesideListener& listener);
 
+// What the engineer is told when a run has written its files or was refused, in Chinese, for
+// a window's summary box or a console: how many cases computed and failed, the first few
+// reasons, and the files written (or why nothing was). Empty for a run the engineer stopped.
+std::string summaryText(const BesideSummary& summary);
+
 }  // namespace veltrane::batch

@@ -258,5 +258,27 @@ TEST_F(TableBeside, ReportsProgressUpToTheWhole) {
     EXPECT_EQ(frontEnd.shares.back(), 1.0);
 }
 
+// What a window's summary box or a console says after each kind of run.
+TEST_F(TableBeside, SaysWhatHappenedInChinese) {
+    std::string failing = testing::quantityHeader() + "\n" + testing::workedExampleRow() + "\n";
+    for (int row = 3; row <= 9; ++row) failing += "30,5,33,3,2.5,8,1.5,,100,200\n";
+    const std::string earlier = "earlier\n";
+    const std::string clear = file("a.csv", &kTable);
+    const std::string folder = file("");
+
+    EXPECT_EQ(summaryText(runBeside(clear)),
+              "全部 1 个工况均已计算。\n\n结果表：" + folder + "a-结果.csv\n计算书：" + folder + "a-计算书.html");
+    EXPECT_EQ(summaryText(runBeside(file("b.csv", &failing))),
+              "已计算 1 个工况，7 个未能计算。\n\n未能计算的工况：\n第 3 行：b 列为空\n第 4 行：b 列为空\n"
+              "第 5 行：b 列为空\n第 6 行：b 列为空\n第 7 行：b 列为空\n另有 2 个，原因见结果表的 error 列。\n\n"
+              "结果表：" +
+                  folder + "b-结果.csv\n计算书：" + folder + "b-计算书.html");
+    const BesideSummary refused = runBeside(file("c.csv", &earlier));
+    ASSERT_FALSE(refused.refusal.empty());
+    EXPECT_EQ(summaryText(refused), "批量计算未能完成，没有写入任何文件。\n\n" + refused.refusal);
+    frontEnd.cancelFromPoll = 0;
+    EXPECT_EQ(summaryText(runBeside(clear)), "");
+}
+
 }  // namespace
 }  // namespace veltrane::batch
