@@ -232,6 +232,12 @@ std::string summaryText(const BesideSummary& summary) {
     return text;
 }
 
+std::string replaceQuestion(std::span<const std::string> existingUtf8) {
+    std::string text = existingUtf8.size() == 1 ? "这个文件已经存在：\n" : "这些文件已经存在：\n";
+    for (const std::string& name : existingUtf8) text += "\n" + name;
+    return text + "\n\n要替换吗？";
+}
+
 BesideSummary runTableBeside(const std::string& tableUtf8, TableBesideListener& listener) {
     try {
         return run(tableUtf8, listener);

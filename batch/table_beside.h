@@ -70,4 +70,7 @@ BesideSummary runTableBeside(const std::string& tableUtf8, TableBesideListener& 
 // reasons, and the files written (or why nothing was). Empty for a run the engineer stopped.
 std::string summaryText(const BesideSummary& summary);
 
+// The question before existing files are replaced, naming them.
+std::string replaceQuestion(std::span<const std::string> existingUtf8);
+
 }  // namespace veltrane::batch

@@ -278,6 +278,11 @@ TEST_F(TableBeside, SaysWhatHappenedInChinese) {
     EXPECT_EQ(summaryText(refused), "批量计算未能完成，没有写入任何文件。\n\n" + refused.refusal);
     frontEnd.cancelFromPoll = 0;
     EXPECT_EQ(summaryText(runBeside(clear)), "");
+
+    const std::string one[] = {"a-结果.csv"};
+    const std::string two[] = {"a-结果.csv", "a-计算书.html"};
+    EXPECT_EQ(replaceQuestion(one), "这个文件已经存在：\n\na-结果.csv\n\n要替换吗？");
+    EXPECT_EQ(replaceQuestion(two), "这些文件已经存在：\n\na-结果.csv\na-计算书.html\n\n要替换吗？");
 }
 
 }  // namespace
