@@ -176,17 +176,22 @@ TEST_F(Program, AnswersHelpAndVersion) {
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
 }
 
+// The lines of --help that describe a column: count lines from the one that starts with its
+// name; empty when there is none.
+std::string helpLinesOf(const std::string& help, std::string_view column, int count) {
+    const std::size_t at = help.find("\n    " + std::string(column) + " ");
+    if (at == std::string::npos) return {};
+    std::size_t end = at + 1;
+    for (int line = 0; line < count; ++line) end = help.find('\n', end) + 1;
+    return help.substr(at + 1, end - 1 - (at + 1));
+}
+
 // Every column the program reads or adds has a line of its own saying what it holds; the two
 // that are easy to misread say it plainly: b is the dam's crest width, and Q is the whole
 // dam's discharge, already multiplied by L.
 TEST_F(Program, HelpSaysWhatEveryColumnMeans) {
     ASSERT_EQ(run({"--help"}), kAllRowsComputed);
-    const auto lineOf = [&](std::string_view column) {
-        const std::string start = "\n    " + std::string(column) + " ";
-        const std::size_t at = output.text.find(start);
-        if (at == std::string::npos) return std::string();
-        return output.text.substr(at + 1, output.text.find('\n', at + 1) - at - 1);
-    };
+    const auto lineOf = [&](std::string_view column) { return helpLinesOf(output.text, column, 1); };
     for (const core::InputQuantity& quantity : core::kInputQuantities)
         EXPECT_NE(lineOf(quantity.symbol), "") << quantity.symbol;
     for (std::string_view name : kDerivedColumnNames) EXPECT_NE(lineOf(name), "") << name;
@@ -201,13 +206,7 @@ TEST_F(Program, HelpSaysWhatEveryColumnMeans) {
 // cells has them. 工程 too.
 TEST_F(Program, HelpListsTheOptionalColumns) {
     ASSERT_EQ(run({"--help"}), kAllRowsComputed);
-    const auto linesOf = [&](std::string_view column) {
-        const std::string start = "\n    " + std::string(column) + " ";
-        const std::size_t at = output.text.find(start);
-        if (at == std::string::npos) return std::string();
-        const std::size_t second = output.text.find('\n', at + 1);
-        return output.text.substr(at + 1, output.text.find('\n', second + 1) - at - 1);
-    };
+    const auto linesOf = [&](std::string_view column) { return helpLinesOf(output.text, column, 2); };
     for (const core::OptionalInput& input : core::kOptionalInputs) {
         const std::string lines = linesOf(input.symbol);
         for (std::string_view part : {input.name, input.unit, input.requirement, input.whenEmpty})
