@@ -1,6 +1,7 @@
 // veltrane-batch: the discharge of the window for a whole table of cases.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "files/streams.h"
 
 #ifdef _WIN32
+#include "files/console.h"
 #include "files/wide_text.h"
 #endif
 #ifdef __GLIBC__
@@ -15,6 +17,33 @@
 #endif
 
 namespace {
+
+// Where the program's text goes on a standard stream: a Windows console takes it as wide
+// characters, so that Chinese reads right whatever the console's code page; a file, a pipe or
+// a terminal elsewhere takes UTF-8 bytes.
+class StandardSink {
+public:
+    StandardSink(std::FILE* file, const std::string& name)
+        : stream_(file, name)
+#ifdef _WIN32
+          ,
+          console_(veltrane::files::consoleOf(file, name))
+#endif
+    {
+    }
+    veltrane::files::ByteSink& sink() {
+#ifdef _WIN32
+        if (console_) return *console_;
+#endif
+        return stream_;
+    }
+
+private:
+    veltrane::files::StreamSink stream_;
+#ifdef _WIN32
+    std::optional<veltrane::files::ConsoleSink> console_;
+#endif
+};
 
 int runWith(const std::vector<std::string>& arguments) {
     using namespace veltrane::batch;
@@ -30,11 +59,12 @@ int runWith(const std::vector<std::string>& arguments) {
     useBinaryMode(stdout);
     useBinaryMode(stderr);
     StreamSource input(stdin, "标准输入");
-    StreamSink output(stdout, "标准输出");
-    StreamSink error(stderr, "标准错误");
-    const int status = runProgram(arguments, {input, output, error, isTerminal(stderr), isTerminal(stdout)});
-    if (std::fflush(stdout) != 0) {
-        std::fputs("veltrane-batch: 写入标准输出时出错\n", stderr);
+    StandardSink output(stdout, "标准输出");
+    StandardSink error(stderr, "标准错误");
+    const int status =
+        runProgram(arguments, {input, output.sink(), error.sink(), isTerminal(stderr), isTerminal(stdout)});
+    if (!output.sink().flush().ok()) {
+        static_cast<void>(error.sink().write("veltrane-batch: 写入标准输出时出错\n"));
         return kRunFailed;
     }
     return status;
