@@ -124,11 +124,16 @@ constexpr std::string_view kOutputOption =
                        是只读文件时不写。OUTPUT 是设备（如 NUL）时直接写进去。
                        省略或写 - 时写到标准输出
 )";
-constexpr std::string_view kProgressBarNote =
-    R"(  输入是文件、标准错误是控制台窗口、结果又不显示在这个窗口里（用了 -o，或标准
+std::string consoleNote() {
+    return R"(  输入是文件、标准错误是控制台窗口、结果又不显示在这个窗口里（用了 -o，或标准
   输出已重定向）时，在标准错误上显示进度条：已完成的比例和每秒行数。
   控制台窗口里的中文不论代码页都能正确显示；重定向到文件或管道的文字是 UTF-8。
+  在资源管理器中把一张表拖到 veltrane-batch.exe 上：结果写在表的旁边（“表名-结果.csv”，
+  不超过 )" +
+           std::to_string(kMostSheetCases) + R"( 个工况时另有“表名-计算书.html”），与窗口的“批量计算…”相同；
+  已有这些文件时先问是否替换；算完显示小结，按任意键关闭窗口。
 )";
+}
 #else
 constexpr std::string_view kOutputOption =
     R"(  -o, --output OUTPUT  写到文件 OUTPUT：先写在同一目录下的临时文件里，全部写完
@@ -140,10 +145,11 @@ constexpr std::string_view kOutputOption =
                        OUTPUT 是设备或管道（如 /dev/stdout）时直接写进去。
                        省略或写 - 时写到标准输出
 )";
-constexpr std::string_view kProgressBarNote =
-    R"(  输入是文件、标准错误是终端、结果又不显示在这个终端上（用了 -o，或标准输出
+std::string consoleNote() {
+    return R"(  输入是文件、标准错误是终端、结果又不显示在这个终端上（用了 -o，或标准输出
   已重定向）时，在标准错误上显示进度条：已完成的比例和每秒行数。
 )";
+}
 #endif
 
 }  // namespace
@@ -255,7 +261,7 @@ std::string helpText() {
   -h, --help           显示本说明
   --version            显示版本号
 
-)" + std::string(kProgressBarNote) +
+)" + consoleNote() +
            R"(
 退出状态
   0  每一行都算出了 Q

@@ -9,6 +9,10 @@
 #include "files/streams.h"
 
 #ifdef _WIN32
+#include <conio.h>
+#include <windows.h>
+
+#include "batch/own_console.h"
 #include "files/console.h"
 #include "files/wide_text.h"
 #endif
@@ -45,6 +49,26 @@ private:
 #endif
 };
 
+#ifdef _WIN32
+// A console window made for this program alone, as Explorer makes one for a program started
+// from it or a file dropped onto it; a command prompt's window is shared with the prompt.
+bool ownsItsConsole() {
+    DWORD processes[2];
+    return veltrane::files::isTerminal(stderr) && GetConsoleProcessList(processes, 2) == 1;
+}
+
+char readKey() {
+    const wint_t key = _getwch();
+    // A key without a character (an arrow, F1) comes as a prefix and a code.
+    if (key == 0 || key == 0xE0) {
+        _getwch();
+        return 0;
+    }
+    if (key >= L'A' && key <= L'Z') return static_cast<char>(key - L'A' + 'a');
+    return key < 0x80 ? static_cast<char>(key) : 0;
+}
+#endif
+
 int runWith(const std::vector<std::string>& arguments) {
     using namespace veltrane::batch;
     using namespace veltrane::files;
@@ -61,8 +85,12 @@ int runWith(const std::vector<std::string>& arguments) {
     StreamSource input(stdin, "标准输入");
     StandardSink output(stdout, "标准输出");
     StandardSink error(stderr, "标准错误");
-    const int status =
-        runProgram(arguments, {input, output.sink(), error.sink(), isTerminal(stderr), isTerminal(stdout)});
+    const StandardStreams streams{input, output.sink(), error.sink(), isTerminal(stderr), isTerminal(stdout)};
+#ifdef _WIN32
+    const int status = ownsItsConsole() ? runInOwnConsole(arguments, streams, readKey) : runProgram(arguments, streams);
+#else
+    const int status = runProgram(arguments, streams);
+#endif
     if (!output.sink().flush().ok()) {
         static_cast<void>(error.sink().write("veltrane-batch: 写入标准输出时出错\n"));
         return kRunFailed;

@@ -372,6 +372,7 @@ TEST_F(Program, HelpSpeaksOfItsOwnSystem) {
         {"（如 NUL）", windows},
         {"属性和访问权限", windows},
         {"标准错误是控制台窗口", windows},
+        {"把一张表拖到 veltrane-batch.exe 上", windows},
         {"/dev/stdout", !windows},
         {"权限和所有者", !windows},
         {"符号链接", !windows},
