@@ -10,6 +10,7 @@
 #include "win32/accessible_name.h"
 #include "win32/dpi.h"
 #include "win32/picture_box.h"
+#include "win32/save_sheet.h"
 #include "win32/wide_text.h"
 #include "win32/window_classes.h"
 #include "win32/window_fonts.h"
@@ -88,8 +89,10 @@ std::optional<StartFailure> registerForm1Class(HINSTANCE instance, WNDPROC proce
 constexpr UINT kFirstCommandId = 0x100;
 constexpr UINT commandId(std::size_t index) { return kFirstCommandId + 0x10 * static_cast<UINT>(index); }
 
-// 计算书… and 批量计算… are shown greyed until the Windows window can save files.
-bool available(ui::WindowCommand command) { return command == ui::WindowCommand::About; }
+// 批量计算… is shown greyed until the Windows window can call the table run.
+bool available(ui::WindowCommand command) { return command != ui::WindowCommand::RunTable; }
+
+bool pressed(int key) { return GetKeyState(key) < 0; }
 
 std::wstring menuCaption(const ui::WindowCommandDescription& command) {
     std::wstring caption = widen(command.caption);
@@ -213,11 +216,17 @@ HWND Form1::handleOf(std::string_view name) const {
 
 bool Form1::handleKey(const MSG& message) {
     if (message.hwnd != window() && !IsChild(window(), message.hwnd)) return false;
-    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-        GetKeyState(VK_MENU) >= 0) {
-        moveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !pressed(VK_CONTROL) && !pressed(VK_MENU)) {
+        moveFocus(pressed(VK_SHIFT) ? -1 : 1);
         return true;
     }
+    // Ctrl with a command's key, whichever control has the focus; the box never sees the key.
+    if (message.message == WM_KEYDOWN && pressed(VK_CONTROL) && !pressed(VK_MENU) && !pressed(VK_SHIFT))
+        for (const ui::WindowCommandDescription& described : ui::kWindowCommands)
+            if (described.ctrlKey && message.wParam == static_cast<WPARAM>(described.ctrlKey)) {
+                if (available(described.command)) run(described.command);
+                return true;
+            }
     const ControlKind kind = descriptionOf(message.hwnd).kind;
     // The button is neither default nor cancel: Enter chooses it only when it has the focus.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && kind == ControlKind::CommandButton) {
@@ -252,15 +261,26 @@ void Form1::showCommandMenu(LPARAM at) {
 }
 
 bool Form1::runCommand(UINT id) {
-    for (std::size_t i = 0; i < ui::kWindowCommands.size(); ++i) {
-        if (id != commandId(i)) continue;
-        if (ui::kWindowCommands[i].command == ui::WindowCommand::About)
-            MessageBoxW(window(),
-                        widen(ui::aboutText("安装目录中的“说明.txt”（开始菜单中的“Veltrane 说明”）。")).c_str(),
-                        L"关于 Veltrane", MB_OK | MB_ICONINFORMATION);
-        return true;
-    }
+    for (std::size_t i = 0; i < ui::kWindowCommands.size(); ++i)
+        if (id == commandId(i)) {
+            if (available(ui::kWindowCommands[i].command)) run(ui::kWindowCommands[i].command);
+            return true;
+        }
     return false;
+}
+
+void Form1::run(ui::WindowCommand command) {
+    switch (command) {
+    case ui::WindowCommand::SaveSheet:
+        saveSheet(window(), textBoxes_, *dialogs_);
+        return;
+    case ui::WindowCommand::RunTable:
+        return;
+    case ui::WindowCommand::About:
+        MessageBoxW(window(), widen(ui::aboutText("安装目录中的“说明.txt”（开始菜单中的“Veltrane 说明”）。")).c_str(),
+                    L"关于 Veltrane", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
 }
 
 void Form1::moveFocus(int step) {

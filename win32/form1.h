@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "core/discharge.h"
+#include "ui/window_commands.h"
 #include "ui/window_description.h"
 #include "win32/edit_text_boxes.h"
+#include "win32/file_dialogs.h"
 #include "win32/gdi_objects.h"
 #include "win32/photograph.h"
 #include "win32/start_failure.h"
@@ -40,6 +42,8 @@ public:
     void show(int showCommand);
     // The keys Form1 handles before the focused control sees them; true when used up.
     bool handleKey(const MSG& message);
+    // The dialogs the commands ask through: the system's own unless a test answers instead.
+    void useFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
 
 private:
     Form1() = default;
@@ -56,6 +60,7 @@ private:
     void addCommandsToSystemMenu();
     void showCommandMenu(LPARAM at);
     bool runCommand(UINT id);
+    void run(ui::WindowCommand command);
     HWND handleOf(std::string_view name) const;
 
     std::array<HWND, ui::kControlCount + 1> handles_{};  // by number; 0 is the window
@@ -67,6 +72,8 @@ private:
     UniqueBitmap picture_;
     UniqueFont windowFont_;
     std::vector<UniqueFont> ownFonts_;  // fonts that controls describe for themselves
+    SystemFileDialogs systemDialogs_;
+    FileDialogs* dialogs_ = &systemDialogs_;
 };
 
 }  // namespace veltrane::win32

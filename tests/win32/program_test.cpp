@@ -203,7 +203,7 @@ TEST_F(ProgramTest, TabAndShiftTabFollowTheTabIndexAndWrap) {
         EXPECT_TRUE(waitUntil([&] { return program_->focus() == expected; })) << "Tab " << step;
     }
     for (std::size_t step = 1; step <= kTabOrder.size(); ++step) {
-        pressKey(VK_TAB, true);
+        pressKey(VK_TAB, {VK_SHIFT});
         const HWND expected = control(kTabOrder[kTabOrder.size() - step]);
         EXPECT_TRUE(waitUntil([&] { return program_->focus() == expected; })) << "Shift+Tab " << step;
     }
@@ -283,6 +283,56 @@ TEST_F(ProgramTest, FormulaErrorIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(program_->running());
     EXPECT_EQ(textOf(control("Text10")), L"earlier");
     for (const auto& [name, typed] : inputs) EXPECT_EQ(textOf(control(name)), typed) << name;
+}
+
+// 计算书… is reached from the system menu (Alt+Space, then its key), from the menu on a right
+// click on the photograph, and by Ctrl+P wherever the focus is; each brings the save dialog,
+// and cancelling it leaves the window as it was.
+struct WayToTheSheet {
+    const char* name;
+    std::string_view focusedControl;
+    void (*ask)(HWND photograph);
+};
+
+const WayToTheSheet kWaysToTheSheet[] = {
+    {"system menu", "Text3",
+     [](HWND) {
+         pressKey(VK_SPACE, {VK_MENU});
+         // The menu needs a moment to open before its key reaches it.
+         Sleep(1500);
+         pressKey('P');
+     }},
+    {"right click on the photograph", "Text7",
+     [](HWND photograph) {
+         RECT place;
+         GetWindowRect(photograph, &place);
+         clickAt({place.left + 40, place.top + 40}, true);
+         Sleep(1500);
+         pressKey('P');
+     }},
+    {"Ctrl+P in a text box", "Text3", [](HWND) { pressKey('P', {VK_CONTROL}); }},
+    {"Ctrl+P on the button", "Command1", [](HWND) { pressKey('P', {VK_CONTROL}); }},
+};
+
+TEST_F(ProgramTest, MenusAndCtrlPBringTheSaveDialogOfTheSheet) {
+    fill(kWorkedExample);
+    setText(control("Text10"), L"");
+    for (const WayToTheSheet& way : kWaysToTheSheet) {
+        SCOPED_TRACE(way.name);
+        activate();
+        tabTo(way.focusedControl);
+        way.ask(control("Picture1"));
+        HWND dialog = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (dialog = findTopLevel(program_->processId(), L"#32770", L"保存计算书")); }));
+        EXPECT_EQ(textOf(fileNameBoxOf(dialog)), L"计算书.html");
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));
+        // Nothing written, and the key went to the command, not into the box with the focus.
+        EXPECT_EQ(textOf(control("Text10")), L"");
+        for (const auto& [box, typed] : kWorkedExample) EXPECT_EQ(textOf(control(box)), typed) << box;
+    }
+    EXPECT_TRUE(program_->running());
 }
 
 // A screen reader runs in a process of its own and asks each box across the process boundary.
