@@ -1,5 +1,6 @@
 #include "win32/form1.h"
 
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "ui/window_commands.h"
 #include "win32/accessible_name.h"
 #include "win32/dpi.h"
+#include "win32/error_box.h"
 #include "win32/picture_box.h"
 #include "win32/save_sheet.h"
 #include "win32/wide_text.h"
@@ -89,9 +91,6 @@ std::optional<StartFailure> registerForm1Class(HINSTANCE instance, WNDPROC proce
 constexpr UINT kFirstCommandId = 0x100;
 constexpr UINT commandId(std::size_t index) { return kFirstCommandId + 0x10 * static_cast<UINT>(index); }
 
-// 批量计算… is shown greyed until the Windows window can call the table run.
-bool available(ui::WindowCommand command) { return command != ui::WindowCommand::RunTable; }
-
 bool pressed(int key) { return GetKeyState(key) < 0; }
 
 std::wstring menuCaption(const ui::WindowCommandDescription& command) {
@@ -102,8 +101,7 @@ std::wstring menuCaption(const ui::WindowCommandDescription& command) {
 
 void appendCommands(HMENU menu) {
     for (std::size_t i = 0; i < ui::kWindowCommands.size(); ++i)
-        AppendMenuW(menu, MF_STRING | (available(ui::kWindowCommands[i].command) ? 0 : MF_GRAYED), commandId(i),
-                    menuCaption(ui::kWindowCommands[i]).c_str());
+        AppendMenuW(menu, MF_STRING, commandId(i), menuCaption(ui::kWindowCommands[i]).c_str());
 }
 
 }  // namespace
@@ -132,6 +130,7 @@ std::optional<StartFailure> Form1::build(HINSTANCE instance, const Form1Resource
     textBoxes_.showErrorsOver(window());
     if (std::optional<StartFailure> failed = createControls(instance)) return failed;
     addCommandsToSystemMenu();
+    DragAcceptFiles(window(), TRUE);
 
     // The window may open on a monitor of another resolution than the one first asked.
     const int windowDpi = dpiOfWindow(window());
@@ -215,6 +214,7 @@ HWND Form1::handleOf(std::string_view name) const {
 }
 
 bool Form1::handleKey(const MSG& message) {
+    if (tableRun_ && tableRun_->handleKey(message)) return true;
     if (message.hwnd != window() && !IsChild(window(), message.hwnd)) return false;
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !pressed(VK_CONTROL) && !pressed(VK_MENU)) {
         moveFocus(pressed(VK_SHIFT) ? -1 : 1);
@@ -224,7 +224,7 @@ bool Form1::handleKey(const MSG& message) {
     if (message.message == WM_KEYDOWN && pressed(VK_CONTROL) && !pressed(VK_MENU) && !pressed(VK_SHIFT))
         for (const ui::WindowCommandDescription& described : ui::kWindowCommands)
             if (described.ctrlKey && message.wParam == static_cast<WPARAM>(described.ctrlKey)) {
-                if (available(described.command)) run(described.command);
+                run(described.command);
                 return true;
             }
     const ControlKind kind = descriptionOf(message.hwnd).kind;
@@ -263,7 +263,7 @@ void Form1::showCommandMenu(LPARAM at) {
 bool Form1::runCommand(UINT id) {
     for (std::size_t i = 0; i < ui::kWindowCommands.size(); ++i)
         if (id == commandId(i)) {
-            if (available(ui::kWindowCommands[i].command)) run(ui::kWindowCommands[i].command);
+            run(ui::kWindowCommands[i].command);
             return true;
         }
     return false;
@@ -275,12 +275,34 @@ void Form1::run(ui::WindowCommand command) {
         saveSheet(window(), textBoxes_, *dialogs_);
         return;
     case ui::WindowCommand::RunTable:
+        runTable();
         return;
     case ui::WindowCommand::About:
         MessageBoxW(window(), widen(ui::aboutText("安装目录中的“说明.txt”（开始菜单中的“Veltrane 说明”）。")).c_str(),
                     L"关于 Veltrane", MB_OK | MB_ICONINFORMATION);
         return;
     }
+}
+
+bool Form1::showRunningTable() {
+    if (!tableRun_ || !tableRun_->running()) return false;
+    tableRun_->showProgress();
+    return true;
+}
+
+void Form1::runTable() {
+    if (showRunningTable()) return;
+    const FileQuestion question{L"选择要批量计算的表", documentsFolder(), L"", L"表格", L"*.csv;*.tsv;*.txt", L""};
+    if (const std::optional<std::wstring> table = dialogs_->askWhichToOpen(window(), question)) startTable(*table);
+}
+
+void Form1::startTable(const std::wstring& table) {
+    if (showRunningTable()) return;
+    tableRun_.reset();
+    tableRun_ = TableRun::start(window(), table, *dialogs_);
+    if (!tableRun_)
+        showErrorBox(window(),
+                     L"批量计算未能开始：系统未能创建进度窗口（系统错误 " + std::to_wstring(GetLastError()) + L"）。");
 }
 
 void Form1::moveFocus(int step) {
@@ -326,6 +348,15 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         if (runCommand(static_cast<UINT>(wParam & 0xFFF0))) return 0;
         return DefWindowProcW(window(), message, wParam, lParam);
+    case WM_DROPFILES: {
+        // One table at a time: of several files dropped together, the first.
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        std::wstring table(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+        table.resize(DragQueryFileW(drop, 0, table.data(), static_cast<UINT>(table.size())));
+        DragFinish(drop);
+        if (!table.empty()) startTable(table);
+        return 0;
+    }
     case WM_CONTEXTMENU:
         showCommandMenu(lParam);
         return 0;

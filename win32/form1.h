@@ -3,6 +3,8 @@
 // out at the monitor's resolution, with the keyboard behaviour of a dialog (Tab and
 // Shift+Tab in tab-index order; Enter runs nothing in a text box and clicks the focused
 // button) and the click of Command1 bound to the calculate command, which shows its own errors.
+// The commands beyond 计算 (计算书…, 批量计算…, 关于) are in the system menu, in a menu on the
+// photograph and on Ctrl with their keys; a table dropped on the window runs as 批量计算… runs it.
 
 #include <windows.h>
 
@@ -19,6 +21,7 @@
 #include "win32/gdi_objects.h"
 #include "win32/photograph.h"
 #include "win32/start_failure.h"
+#include "win32/table_run.h"
 
 namespace veltrane::win32 {
 
@@ -61,6 +64,11 @@ private:
     void showCommandMenu(LPARAM at);
     bool runCommand(UINT id);
     void run(ui::WindowCommand command);
+    void runTable();
+    void startTable(const std::wstring& table);
+    // One table at a time: while one runs, its progress window comes to the front instead of
+    // another starting. True when one runs.
+    bool showRunningTable();
     HWND handleOf(std::string_view name) const;
 
     std::array<HWND, ui::kControlCount + 1> handles_{};  // by number; 0 is the window
@@ -74,6 +82,7 @@ private:
     std::vector<UniqueFont> ownFonts_;  // fonts that controls describe for themselves
     SystemFileDialogs systemDialogs_;
     FileDialogs* dialogs_ = &systemDialogs_;
+    std::unique_ptr<TableRun> tableRun_;  // the last table run, finished or not
 };
 
 }  // namespace veltrane::win32

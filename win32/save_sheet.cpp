@@ -13,7 +13,7 @@ namespace veltrane::win32 {
 void saveSheet(HWND window, ui::TextBoxes& boxes, FileDialogs& dialogs) {
     const std::optional<core::ComputedCase> computed = ui::computeCase(boxes);
     if (!computed) return;
-    const SaveQuestion question{L"保存计算书", documentsFolder(), widen(ui::kDefaultSheetName),
+    const FileQuestion question{L"保存计算书", documentsFolder(), widen(ui::kDefaultSheetName),
                                 L"HTML 文件",  L"*.html;*.htm",   L"html"};
     const std::optional<std::wstring> file = dialogs.askWhereToSave(window, question);
     if (!file) return;

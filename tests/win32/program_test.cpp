@@ -285,47 +285,57 @@ TEST_F(ProgramTest, FormulaErrorIsReportedAndTheProgramGoesOn) {
     for (const auto& [name, typed] : inputs) EXPECT_EQ(textOf(control(name)), typed) << name;
 }
 
-// 计算书… is reached from the system menu (Alt+Space, then its key), from the menu on a right
-// click on the photograph, and by Ctrl+P wherever the focus is; each brings the save dialog,
-// and cancelling it leaves the window as it was.
-struct WayToTheSheet {
+// 计算书… and 批量计算… are reached from the system menu (Alt+Space, then the item's key), from
+// the menu on a right click on the photograph, and by Ctrl with their key wherever the focus
+// is; each brings its file dialog, and cancelling it leaves the window as it was.
+void fromSystemMenu(HWND, WORD key) {
+    pressKey(VK_SPACE, {VK_MENU});
+    // The menu needs a moment to open before its key reaches it.
+    Sleep(1500);
+    pressKey(key);
+}
+
+void fromThePhotographsMenu(HWND photograph, WORD key) {
+    RECT place;
+    GetWindowRect(photograph, &place);
+    clickAt({place.left + 40, place.top + 40}, true);
+    Sleep(1500);
+    pressKey(key);
+}
+
+void withCtrl(HWND, WORD key) { pressKey(key, {VK_CONTROL}); }
+
+struct WayToACommand {
     const char* name;
     std::string_view focusedControl;
-    void (*ask)(HWND photograph);
+    void (*ask)(HWND photograph, WORD key);
+    WORD key;
+    std::wstring_view dialogTitle;
+    std::wstring_view suggestedName;
 };
 
-const WayToTheSheet kWaysToTheSheet[] = {
-    {"system menu", "Text3",
-     [](HWND) {
-         pressKey(VK_SPACE, {VK_MENU});
-         // The menu needs a moment to open before its key reaches it.
-         Sleep(1500);
-         pressKey('P');
-     }},
-    {"right click on the photograph", "Text7",
-     [](HWND photograph) {
-         RECT place;
-         GetWindowRect(photograph, &place);
-         clickAt({place.left + 40, place.top + 40}, true);
-         Sleep(1500);
-         pressKey('P');
-     }},
-    {"Ctrl+P in a text box", "Text3", [](HWND) { pressKey('P', {VK_CONTROL}); }},
-    {"Ctrl+P on the button", "Command1", [](HWND) { pressKey('P', {VK_CONTROL}); }},
+const WayToACommand kWaysToTheCommands[] = {
+    {"system menu, 计算书", "Text3", fromSystemMenu, 'P', L"保存计算书", L"计算书.html"},
+    {"photograph's menu, 计算书", "Text7", fromThePhotographsMenu, 'P', L"保存计算书", L"计算书.html"},
+    {"Ctrl+P in a text box", "Text3", withCtrl, 'P', L"保存计算书", L"计算书.html"},
+    {"Ctrl+P on the button", "Command1", withCtrl, 'P', L"保存计算书", L"计算书.html"},
+    {"system menu, 批量计算", "Text11", fromSystemMenu, 'B', L"选择要批量计算的表", L""},
+    {"photograph's menu, 批量计算", "Picture1", fromThePhotographsMenu, 'B', L"选择要批量计算的表", L""},
+    {"Ctrl+B in a text box", "Text1", withCtrl, 'B', L"选择要批量计算的表", L""},
 };
 
-TEST_F(ProgramTest, MenusAndCtrlPBringTheSaveDialogOfTheSheet) {
+TEST_F(ProgramTest, MenusAndShortcutsBringTheFileDialogsOfTheCommands) {
     fill(kWorkedExample);
     setText(control("Text10"), L"");
-    for (const WayToTheSheet& way : kWaysToTheSheet) {
+    for (const WayToACommand& way : kWaysToTheCommands) {
         SCOPED_TRACE(way.name);
         activate();
         tabTo(way.focusedControl);
-        way.ask(control("Picture1"));
+        way.ask(control("Picture1"), way.key);
         HWND dialog = nullptr;
         ASSERT_TRUE(
-            waitUntil([&] { return (dialog = findTopLevel(program_->processId(), L"#32770", L"保存计算书")); }));
-        EXPECT_EQ(textOf(fileNameBoxOf(dialog)), L"计算书.html");
+            waitUntil([&] { return (dialog = findTopLevel(program_->processId(), L"#32770", way.dialogTitle)); }));
+        EXPECT_EQ(textOf(fileNameBoxOf(dialog)), way.suggestedName);
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));
         // Nothing written, and the key went to the command, not into the box with the focus.
