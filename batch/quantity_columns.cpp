@@ -32,7 +32,9 @@ QuantityColumns findQuantityColumns(const Record& header) {
     std::string scratch;
     for (std::size_t column = 0; column < header.fields.size(); ++column) {
         const std::string_view name = trimmed(fieldValue(header.text, header.fields[column], scratch));
-        const auto quantity = std::ranges::find(core::kInputQuantities, name, &core::InputQuantity::symbol);
+        // (std::find_if: the page's C++ library, libc++ 13, has no std::ranges::find.)
+        const auto quantity = std::find_if(core::kInputQuantities.begin(), core::kInputQuantities.end(),
+                                           [&](const core::InputQuantity& q) { return q.symbol == name; });
         if (quantity == core::kInputQuantities.end()) continue;
         std::size_t& slot = found.column[static_cast<std::size_t>(quantity - core::kInputQuantities.begin())];
         if (slot != kNoColumn) throw TableError(header.line, "表头中 " + std::string(name) + " 列出现了两次");
@@ -44,7 +46,7 @@ QuantityColumns findQuantityColumns(const Record& header) {
     if (!missing.empty())
         throw TableError(header.line, "表头缺少 " + missing + " 列（须有 " + quantitySymbols() + "）");
     for (std::size_t column = 0; column < found.columnCount && found.label == kNoColumn; ++column)
-        if (std::ranges::find(found.column, column) == found.column.end()) found.label = column;
+        if (std::find(found.column.begin(), found.column.end(), column) == found.column.end()) found.label = column;
     return found;
 }
 
