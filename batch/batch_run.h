@@ -20,6 +20,10 @@ struct RunOptions {
     std::optional<TextEncoding> encoding;
 };
 
+// How many threads compute a table of tableBytes best: one below a megabyte, where a second
+// costs more to start than it saves, and at most two above.
+unsigned computeThreadsFor(std::uint64_t tableBytes);
+
 struct RunSummary {
     std::uint64_t rows = 0;
     std::uint64_t failedRows = 0;
