@@ -137,23 +137,17 @@ function openSheet() {
 }
 
 // 批量计算: one table at a time, in a worker made of the worker's script and the engine's.
-const tableRun = { worker: null, size: 0, urls: [] };
+const tableRun = { worker: null, urls: [] };
 
 function tableElement(name) {
   return document.getElementById(name);
-}
-
-// "工况.csv" gives "工况", as veltrane-batch's users name their results.
-function baseName(fileName) {
-  const dot = fileName.lastIndexOf(".");
-  return dot > 0 ? fileName.slice(0, dot) : fileName;
 }
 
 function setTableRunning(running) {
   tableElement("TableButton").disabled = running;
   tableElement("TableStop").hidden = !running;
   tableElement("TableProgress").hidden = !running;
-  document.getElementById("Page").setAttribute("aria-busy", String(running));
+  tableElement("TablePanel").setAttribute("aria-busy", String(running));
 }
 
 function endTableRun(status, failed) {
@@ -162,7 +156,7 @@ function endTableRun(status, failed) {
   setTableRunning(false);
   const line = tableElement("TableStatus");
   line.textContent = status;
-  line.classList.toggle("failed", Boolean(failed));
+  line.classList.toggle("failed", failed);
 }
 
 function offerDownload(name, bytes, type, fileName) {
@@ -175,26 +169,18 @@ function offerDownload(name, bytes, type, fileName) {
   link.hidden = false;
 }
 
-function showTableProgress(rows, bytesRead) {
-  const bar = tableElement("TableProgress");
-  bar.value = bytesRead;
-  const percent = Math.floor((100 * bytesRead) / tableRun.size);
-  tableElement("TableStatus").textContent = `已算 ${rows.toLocaleString("zh-CN")} 行（${percent}%）…`;
+function showTableProgress(share) {
+  tableElement("TableProgress").value = share;
+  tableElement("TableStatus").textContent = `已读入 ${Math.floor(100 * share)}%，正在计算…`;
 }
 
-function showTableOutcome(outcome, base) {
-  if (outcome.refused) {
-    endTableRun("未能计算：" + outcome.reason, true);
-    return;
+// What the windows say after a run (batch/table_beside.h), and the files to download.
+function showTableOutcome(outcome) {
+  if (outcome.written) {
+    offerDownload("ResultDownload", outcome.result, "text/csv", outcome.resultName);
+    if (outcome.sheet) offerDownload("SheetDownload", outcome.sheet, "text/html", outcome.sheetName);
   }
-  const rows = outcome.rows.toLocaleString("zh-CN");
-  let status = outcome.failedRows
-    ? `算完 ${rows} 行，其中 ${outcome.failedRows.toLocaleString("zh-CN")} 行出错（原因在结果表的 error 列）。`
-    : `算完 ${rows} 行，每一行都算出了 Q。`;
-  offerDownload("ResultDownload", outcome.result, "text/csv", `${base}-结果.csv`);
-  if (outcome.sheet) offerDownload("SheetDownload", outcome.sheet, "text/html", `${base}-计算书.html`);
-  else status += "\n没有计算书：" + outcome.reason;
-  endTableRun(status, false);
+  endTableRun(outcome.text, !outcome.written);
 }
 
 function startTable(file) {
@@ -204,8 +190,6 @@ function startTable(file) {
   for (const name of ["ResultDownload", "SheetDownload"]) tableElement(name).hidden = true;
   tableElement("TablePanel").hidden = false;
   tableElement("TableName").textContent = file.name;
-  tableRun.size = Math.max(file.size, 1);
-  tableElement("TableProgress").max = tableRun.size;
   tableElement("TableProgress").value = 0;
   setTableRunning(true);
   tableElement("TableStatus").textContent = "正在读入…";
@@ -215,24 +199,23 @@ function startTable(file) {
   const source = URL.createObjectURL(new Blob(scripts, { type: "text/javascript" }));
   const worker = new Worker(source);
   tableRun.worker = worker;
-  const base = baseName(file.name);
   worker.onmessage = (event) => {
     URL.revokeObjectURL(source);
-    if (event.data.kind == "progress") showTableProgress(event.data.rows, event.data.bytesRead);
-    else showTableOutcome(event.data, base);
+    if (event.data.kind == "progress") showTableProgress(event.data.share);
+    else showTableOutcome(event.data);
   };
   worker.onerror = (event) => {
     URL.revokeObjectURL(source);
     endTableRun("批量计算出错：" + event.message, true);
   };
   file.arrayBuffer().then(
-    (bytes) => worker.postMessage(bytes, [bytes]),
+    (bytes) => worker.postMessage({ name: file.name, bytes }, [bytes]),
     () => endTableRun(`读不出 ${file.name}。`, true),
   );
 }
 
 function stopTable() {
-  if (tableRun.worker) endTableRun("已停止。", false);
+  if (tableRun.worker) endTableRun("已停止，没有结果。", false);
 }
 
 // A table dropped anywhere on the page runs as one picked with 批量计算….

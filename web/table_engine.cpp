@@ -3,7 +3,6 @@
 
 #include <emscripten.h>
 
-#include <cstdint>
 #include <new>
 #include <string>
 
@@ -15,22 +14,22 @@ namespace {
 std::string table;
 bool tableFitted = false;
 
-// Rows written so far and the table's bytes read for them.
-EM_JS(void, reportProgress, (double rows, double bytesRead), { Module["tableProgress"](rows, bytesRead); });
+// The share of the table read so far.
+EM_JS(void, reportProgress, (double share), { Module["tableProgress"](share); });
 
-// The outcome: the result table and the sheet as bytes (sheet 0 when there is none), the
-// reason in UTF-8 (why the run or the sheet was refused; empty when neither was).
+// The outcome: what the engineer is told, and when the run wrote them the result table and the
+// sheet as bytes with the names they are offered by (sheet 0 when there is none).
 EM_JS(void, reportOutcome,
-      (int refused, const char* reason, const char* result, double resultSize, const char* sheet, double sheetSize,
-       double rows, double failedRows),
+      (int written, const char* text, const char* result, double resultSize, const char* resultName, const char* sheet,
+       double sheetSize, const char* sheetName),
       {
           Module["tableOutcome"]({
-              refused : refused != 0,
-              reason : UTF8ToString(reason),
-              result : HEAPU8.slice(result, result + resultSize),
+              written : written != 0,
+              text : UTF8ToString(text),
+              result : written ? HEAPU8.slice(result, result + resultSize) : null,
+              resultName : UTF8ToString(resultName),
               sheet : sheet ? HEAPU8.slice(sheet, sheet + sheetSize) : null,
-              rows : rows,
-              failedRows : failedRows,
+              sheetName : UTF8ToString(sheetName),
           });
       });
 
@@ -52,22 +51,19 @@ EMSCRIPTEN_KEEPALIVE char* veltrane_table_room(double size) {
     return table.data();
 }
 
-// The table in the room run whole (or, when it did not fit, the reason why not); the outcome
-// goes to the worker's script before this returns.
-EMSCRIPTEN_KEEPALIVE void veltrane_run_table() {
+// The table in the room, by the name of its file (UTF-8), run whole (or, when it did not fit,
+// the reason why not); the outcome goes to the worker's script before this returns.
+EMSCRIPTEN_KEEPALIVE void veltrane_run_table(const char* fileName) {
     const veltrane::web::TableOutcome outcome =
-        tableFitted
-            ? veltrane::web::runTable(std::move(table),
-                                      [](std::uint64_t rows, std::uint64_t bytesRead) {
-                                          reportProgress(static_cast<double>(rows), static_cast<double>(bytesRead));
-                                      })
-            : veltrane::web::noMemoryOutcome();
+        tableFitted ? veltrane::web::runTable(fileName, std::move(table), reportProgress)
+                    : veltrane::web::noMemoryOutcome();
     table = std::string();
     tableFitted = false;
-    reportOutcome(outcome.refused, outcome.reason.c_str(), outcome.resultTable.data(),
-                  static_cast<double>(outcome.resultTable.size()), outcome.sheet ? outcome.sheet->data() : nullptr,
-                  outcome.sheet ? static_cast<double>(outcome.sheet->size()) : 0.0, static_cast<double>(outcome.rows),
-                  static_cast<double>(outcome.failedRows));
+    const veltrane::batch::BesideSummary& summary = outcome.summary;
+    reportOutcome(summary.outcome == veltrane::batch::BesideOutcome::written, outcome.summaryText.c_str(),
+                  outcome.resultTable.data(), static_cast<double>(outcome.resultTable.size()),
+                  summary.resultsPath.c_str(), outcome.sheet ? outcome.sheet->data() : nullptr,
+                  outcome.sheet ? static_cast<double>(outcome.sheet->size()) : 0.0, summary.sheetPath.c_str());
 }
 
 }  // extern "C"

@@ -1,115 +1,78 @@
 #include "web/table_run.h"
 
+#include <algorithm>
 #include <new>
-#include <optional>
-#include <string_view>
 
 #include "batch/batch_run.h"
+#include "batch/beside_writers.h"
 #include "batch/result_table.h"
 #include "batch/run_error.h"
-#include "batch/sheet_writer.h"
 #include "files/memory_streams.h"
-#include "veltrane/version.h"
 
 namespace veltrane::web {
 namespace {
 
-// A renderer of the sheet's rows that stops once the sheet has been given up.
-class RendererUntilRefused : public batch::RowRenderer {
-public:
-    RendererUntilRefused(std::unique_ptr<batch::RowRenderer> rows, const bool& refused)
-        : rows_(std::move(rows)), refused_(refused) {}
-    void reserve(std::string& out, std::size_t textBytes, std::size_t rows) const override {
-        if (!refused_) rows_->reserve(out, textBytes, rows);
-    }
-    void render(const batch::ComputedRow& row, std::string& out) override {
-        if (!refused_) rows_->render(row, out);
-    }
-
-private:
-    std::unique_ptr<batch::RowRenderer> rows_;
-    const bool& refused_;
-};
-
-// The sheet as long as the table stays within the cases a sheet may have; past them it
-// drops what it has and keeps the reason, and the run goes on for the result table.
-class SheetWhileSmallEnough : public batch::RowWriter {
-public:
-    void begin(const batch::TableHeader& header) override { sheet_->begin(header); }
-    std::unique_ptr<batch::RowRenderer> renderer() const override {
-        return std::make_unique<RendererUntilRefused>(sheet_->renderer(), refused_);
-    }
-    void write(std::string_view rendered) override {
-        if (refused_) return;
-        try {
-            sheet_->write(rendered);
-        } catch (const batch::RunError& tooMany) {
-            refusal_ = tooMany.what();
-            refused_ = true;
-            sheet_.reset();
-        }
-    }
-
-    // The whole sheet, or nothing and refusal() says why.
-    std::optional<std::string> finish() const {
-        if (refused_) return std::nullopt;
-        files::MemorySink sink;
-        sheet_->finish(sink);
-        return std::move(sink.text);
-    }
-    const std::string& refusal() const { return refusal_; }
-
-private:
-    std::optional<batch::SheetWriter> sheet_{std::in_place, kVersionText};
-    std::string refusal_;
-    bool refused_ = false;
-};
+// As much of a table's start as tells its delimiter.
+constexpr std::size_t kStartLooked = 4096;
 
 class ProgressToPage : public batch::ProgressListener {
 public:
-    explicit ProgressToPage(const TableProgress& progress) : progress_(progress) {}
-    void advanced(std::uint64_t rowsWritten, std::uint64_t bytesRead) override {
-        if (progress_) progress_(rowsWritten, bytesRead);
+    ProgressToPage(const TableProgress& progress, std::uint64_t tableBytes)
+        : progress_(progress), tableBytes_(tableBytes) {}
+    void advanced(std::uint64_t, std::uint64_t bytesRead) override {
+        if (progress_ && tableBytes_ > 0) progress_(std::min(1.0, double(bytesRead) / double(tableBytes_)));
     }
 
 private:
     const TableProgress& progress_;
+    std::uint64_t tableBytes_;
 };
+
+TableOutcome refused(std::string reason) {
+    TableOutcome outcome;
+    outcome.summary.outcome = batch::BesideOutcome::refused;
+    outcome.summary.refusal = std::move(reason);
+    outcome.summaryText = batch::summaryText(outcome.summary);
+    return outcome;
+}
 
 }  // namespace
 
-TableOutcome runTable(std::string table, const TableProgress& progress) {
-    TableOutcome outcome;
+TableOutcome runTable(std::string_view fileNameUtf8, std::string table, const TableProgress& progress) {
     try {
+        const batch::BesideFiles names = batch::namesBeside(fileNameUtf8);
+        const batch::RunOptions options{
+            batch::delimiterFor(fileNameUtf8, std::string_view(table).substr(0, kStartLooked)), 1, std::nullopt};
+        ProgressToPage listener(progress, table.size());
         files::MemorySource source(std::move(table));
-        files::MemorySink resultSink;
-        batch::ResultTable resultTable(resultSink);
-        SheetWhileSmallEnough sheet;
-        batch::RowWriter* const writers[] = {&resultTable, &sheet};
-        ProgressToPage listener(progress);
-        // veltrane-batch's own choices for a table given without options: commas, the
-        // encoding its start shows. One thread: the page's worker is one.
-        const batch::RunSummary summary = batch::runBatch(source, writers, batch::RunOptions{}, &listener);
-        outcome.rows = summary.rows;
-        outcome.failedRows = summary.failedRows;
-        outcome.sheet = sheet.finish();
-        outcome.reason = sheet.refusal();
-        outcome.resultTable = std::move(resultSink.text);
+        files::MemorySink results;
+        batch::ResultTable resultTable(results);
+        batch::SheetWhileSmall sheet;
+        batch::FailedRows failedRows;
+        batch::RowWriter* const writers[] = {&resultTable, &sheet, &failedRows};
+        const batch::RunSummary run = batch::runBatch(source, writers, options, &listener);
+
+        TableOutcome outcome;
+        outcome.summary.computed = run.rows - run.failedRows;
+        outcome.summary.failed = run.failedRows;
+        outcome.summary.firstFailures = std::move(failedRows.named);
+        outcome.summary.resultsPath = names.results;
+        outcome.resultTable = std::move(results.text);
+        if (sheet.sheet() != nullptr) {
+            files::MemorySink pages;
+            sheet.sheet()->finish(pages);
+            outcome.sheet = std::move(pages.text);
+            outcome.summary.sheetPath = names.sheet;
+        }
+        outcome.summaryText = batch::summaryText(outcome.summary);
+        return outcome;
     } catch (const batch::RunError& error) {
-        outcome = TableOutcome{};
-        outcome.refused = true;
-        outcome.reason = error.what();
+        return refused(error.what());
     } catch (const std::bad_alloc&) {
-        outcome = noMemoryOutcome();
+        return noMemoryOutcome();
     }
-    return outcome;
 }
 
-TableOutcome noMemoryOutcome() {
-    TableOutcome outcome;
-    outcome.refused = true;
-    outcome.reason = kNoMemoryReason;
-    return outcome;
-}
+TableOutcome noMemoryOutcome() { return refused(std::string(batch::kNoMemoryReason)); }
 
 }  // namespace veltrane::web

@@ -1,8 +1,9 @@
 #pragma once
-// A table run as the page's 批量计算 runs it, in its worker: the table's bytes in, the result
-// table and the calculation sheet out, exactly as veltrane-batch writes them with -o and
-// --sheet. Where veltrane-batch would refuse the whole run for a sheet of too many cases, the
-// page still gives the result table and says why there is no sheet.
+// A table run as the page's 批量计算 runs it, in its worker: the table's name and bytes in, the
+// result table and the calculation sheet out, as a window's run beside its table writes them
+// (batch/table_beside.h: veltrane-batch's files for that table, the sheet while the table has
+// at most 2,000 cases), and what the engineer is told, in the windows' words. Nothing is
+// written anywhere: the page offers both for download under the names a window gives them.
 
 #include <cstdint>
 #include <functional>
@@ -10,28 +11,22 @@
 #include <string>
 #include <string_view>
 
+#include "batch/table_beside.h"
+
 namespace veltrane::web {
 
-// Why a table that does not fit into memory was not run, as veltrane-batch says it.
-inline constexpr std::string_view kNoMemoryReason = "内存不足，计算没有完成";
-
 struct TableOutcome {
-    // Empty when the run was refused; the result table otherwise.
-    std::string resultTable;
-    // The sheet, when the table has few enough cases for one.
-    std::optional<std::string> sheet;
-    // Why the run was refused (resultTable is then empty) or why there is no sheet: the
-    // reason veltrane-batch gives, in UTF-8.
-    std::string reason;
-    bool refused = false;
-    std::uint64_t rows = 0;
-    std::uint64_t failedRows = 0;
+    // written or refused; resultsPath and sheetPath hold the names the files are offered by.
+    batch::BesideSummary summary;
+    std::string resultTable;           // when written
+    std::optional<std::string> sheet;  // when written and the table is small enough for one
+    std::string summaryText;           // batch::summaryText(summary)
 };
 
-// After each batch of rows: rows written so far and the table's bytes read to get them.
-using TableProgress = std::function<void(std::uint64_t rows, std::uint64_t bytesRead)>;
+// After each batch of rows: the share of the table read, from 0 to 1.
+using TableProgress = std::function<void(double share)>;
 
-TableOutcome runTable(std::string table, const TableProgress& progress = {});
+TableOutcome runTable(std::string_view fileNameUtf8, std::string table, const TableProgress& progress = {});
 
 // The outcome of a table that did not fit into memory.
 TableOutcome noMemoryOutcome();

@@ -95,6 +95,8 @@ TABLES = {
     "工况.csv": ("\ufeff名称," + HEADER + "\r\n一号坝," + worked_example_row() + "\r\n\"二号坝, 右岸\"," + FAILING_ROW +
                 "\r\n,1e2,5,33,3,2.5,8,1.5,2,100,200\r\n").encode("utf-8"),
     "gbk表.csv": ("坝名," + HEADER + "\n一号坝," + worked_example_row() + "\n溢洪道旁," + FAILING_ROW + "\n").encode("gbk"),
+    "制表.tsv": ("坝名\t" + HEADER.replace(",", "\t") + "\n甲\t" + worked_example_row().replace(",", "\t") + "\n乙\t" +
+               FAILING_ROW.replace(",", "\t") + "\n").encode("utf-8"),
     "多.csv": seeded_table(2001, 18),
 }
 
@@ -107,6 +109,8 @@ def run_native_batch(folder, name, table, sheet=True):
         f.write(table)
     result, sheet_path = path + ".out.csv", path + ".out.html"
     arguments = [NATIVE_BATCH, path, "-o", result] + (["--sheet", sheet_path] if sheet else [])
+    if name.endswith(".tsv"):
+        arguments.append("--tsv")
     run = subprocess.run(arguments, capture_output=True)
     return run.returncode, read_if_there(result), read_if_there(sheet_path), run.stderr.decode("utf-8")
 
@@ -400,7 +404,7 @@ class PageTest:
         self.assertEqual([self.value(name) for name in INPUT_BOXES], typed)
 
     def table_status(self):
-        return self.box("TableStatus").text
+        return self.box("TableStatus").get_property("textContent")
 
     def wait_for_the_run(self, seconds=60):
         WebDriverWait(self.browser, seconds).until(lambda b: not self.box("TableStop").is_displayed())
@@ -429,22 +433,24 @@ class PageTest:
         for name, table in TABLES.items():
             with self.subTest(table=name):
                 status, result, sheet, said = run_native_batch(self.work, name, table)
-                path = os.path.join(self.work, name)
-                self.box("TablePicker").send_keys(path)
+                self.box("TablePicker").send_keys(os.path.join(self.work, name))
                 shown = self.wait_for_the_run()
                 self.assertEqual(self.box("TableName").text, name)
-                base = name.rsplit(".", 1)[0]
+                base, extension = name.rsplit(".", 1)
+                self.assertRegex(shown, r"^已计算 [0-9]+ 个工况，[0-9]+ 个未能计算。\n\n未能计算的工况：\n第 ")
+                self.assertIn(f"\n\n结果表：{base}-结果.{extension}\n", shown)
                 if sheet is None:
-                    # Too many cases for a sheet: veltrane-batch refuses the run, the page gives
-                    # the result table and veltrane-batch's reason.
+                    # Too many cases for a sheet: veltrane-batch refuses the run, the page (as the
+                    # windows) gives the result table alone and says why.
+                    self.assertIn("表中工况超过 2000 个", said)
                     status, result, _, _ = run_native_batch(self.work, name, table, sheet=False)
-                    self.assertIn("没有计算书：" + said.removeprefix("veltrane-batch: ").strip(), shown)
+                    self.assertTrue(shown.endswith("\n表中工况超过 2000 个，没有生成计算书。"), shown)
                     self.assertFalse(self.box("SheetDownload").is_displayed())
                 else:
+                    self.assertTrue(shown.endswith(f"\n计算书：{base}-计算书.html"), shown)
                     self.assertEqual(self.downloaded("SheetDownload"), (base + "-计算书.html", sheet))
                 self.assertEqual(status, 1)  # some rows fail
-                self.assertRegex(shown, r"^算完 [0-9,]+ 行，其中 [0-9,]+ 行出错")
-                self.assertEqual(self.downloaded("ResultDownload"), (base + "-结果.csv", result))
+                self.assertEqual(self.downloaded("ResultDownload"), (f"{base}-结果.{extension}", result))
 
     def test_a_refused_table_shows_veltrane_batchs_reason(self):
         self.make_work_folder()
@@ -452,7 +458,8 @@ class PageTest:
         status, result, sheet, said = run_native_batch(self.work, "缺列.csv", table)
         self.assertEqual((status, result, sheet), (2, None, None))
         self.box("TablePicker").send_keys(os.path.join(self.work, "缺列.csv"))
-        self.assertEqual(self.wait_for_the_run(), "未能计算：" + said.removeprefix("veltrane-batch: ").strip())
+        self.assertEqual(self.wait_for_the_run(),
+                         "批量计算未能完成，没有写入任何文件。\n\n" + said.removeprefix("veltrane-batch: ").strip())
         self.assertFalse(self.box("ResultDownload").is_displayed())
         self.assertFalse(self.box("SheetDownload").is_displayed())
         # The window goes on.
@@ -495,7 +502,7 @@ class PageTest:
             }, 20);""")
         started = time.monotonic()
         self.box("TablePicker").send_keys(os.path.join(self.work, "长表.csv"))
-        WebDriverWait(self.browser, 30).until(lambda b: "已算" in self.table_status())
+        WebDriverWait(self.browser, 30).until(lambda b: "已读入" in self.table_status())
         # The window computes while the table runs.
         self.box("Command1").click()
         self.assertEqual(self.value("Text10"), "100631.7736")
@@ -505,7 +512,7 @@ class PageTest:
         seen = self.browser.execute_script("clearInterval(watching); return seen")
         between = sorted(set(v for v in seen["values"] if 0 < v < 1))
         self.assertGreaterEqual(len(between), 3, seen["values"])
-        self.assertTrue(any(text.startswith("已算 ") and "%）" in text for text in seen["texts"]))
+        self.assertTrue(any(text.startswith("已读入 ") and "%，正在计算" in text for text in seen["texts"]), seen["texts"])
         # The run took seconds; the page's thread was never kept from its timer for more than
         # a moment of them (on this shared machine another program may take the processor
         # for a while), and nearly always came on time.
@@ -514,7 +521,7 @@ class PageTest:
               f"{late[-1]:.0f} ms late, 90 % of the time {late[len(late) * 9 // 10]:.0f} ms", file=sys.stderr)
         self.assertLess(late[-1], min(1000, took / 4))
         self.assertLess(late[len(late) * 9 // 10], 100)
-        self.assertIn("没有计算书：表中工况超过 2000 个", shown)
+        self.assertIn("表中工况超过 2000 个，没有生成计算书。", shown)
         self.assertEqual(self.downloaded("ResultDownload"), ("长表-结果.csv", result))
 
     def test_stop_ends_a_run(self):
@@ -522,9 +529,9 @@ class PageTest:
         with open(os.path.join(self.work, "长表.csv"), "wb") as f:
             f.write(seeded_table(100000, 8))
         self.box("TablePicker").send_keys(os.path.join(self.work, "长表.csv"))
-        WebDriverWait(self.browser, 30).until(lambda b: "已算" in self.table_status())
+        WebDriverWait(self.browser, 30).until(lambda b: "已读入" in self.table_status())
         self.box("TableStop").click()
-        self.assertEqual(self.table_status(), "已停止。")
+        self.assertEqual(self.table_status(), "已停止，没有结果。")
         self.assertFalse(self.box("ResultDownload").is_displayed())
         self.assertTrue(self.box("TableButton").is_enabled())
 
