@@ -14,7 +14,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from page_test import start_chromium, seeded_table  # noqa: E402
+from page_test import INPUT_BOXES, WORKED_EXAMPLE, click_cost, seeded_table, start_chromium  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
@@ -35,7 +35,7 @@ def parts(page):
             found[name] = match.group(1)
             text = text[:match.start(1)] + text[match.end(1):]
 
-    cut("the WebAssembly module (base64, inside the engine's script)", r'"(data:application/octet-stream;base64,[^"]*)"')
+    cut("the WebAssembly module (base64, inside the engine's script)", r'wasmBinaryFile="(data:application/octet-stream;base64,[^"]*)"')
     cut("the photograph (JPEG, base64)", r"url\((data:image/jpeg;base64,[^)]*)\)")
     cut("the icon (base64)", r'href="(data:image/x-icon;base64,[^"]*)"')
     cut("the engine's script around the module", r'<script id="Engine">(.*?)</script>')
@@ -56,18 +56,9 @@ def timings(page):
             browser.get(url)
             WebDriverWait(browser, 10).until(lambda b: b.execute_script("return document.body.dataset.ready"))
             ready.append(browser.execute_script("return Number(document.body.dataset.readyAt)"))
-        for name, text in zip(["Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text11"],
-                              ["30", "5", "33", "3", "2.5", "8", "1.5", "2", "100", "200"]):
+        for name, text in zip(INPUT_BOXES, WORKED_EXAMPLE):
             browser.find_element(By.ID, name).send_keys(text)
-        click = browser.execute_script("""
-            const button = document.getElementById('Command1');
-            let best = Infinity;
-            for (let round = 0; round < 10; ++round) {
-                const clicks = 200, start = performance.now();
-                for (let i = 0; i < clicks; ++i) button.click();
-                best = Math.min(best, (performance.now() - start) / clicks);
-            }
-            return best;""")
+        click = click_cost(browser)
         rows = 100000
         table = os.path.join(profile, "表.csv")
         with open(table, "wb") as f:

@@ -122,6 +122,21 @@ def read_if_there(path):
         return f.read()
 
 
+def click_cost(browser):
+    """Milliseconds from a click of 计算 to Q in its box, the quickest of ten rounds of 200
+    clicks: what a click costs when nothing else on this shared machine takes the processor
+    meanwhile."""
+    return browser.execute_script("""
+        const button = document.getElementById('Command1');
+        let best = Infinity;
+        for (let round = 0; round < 10; ++round) {
+            const clicks = 200, start = performance.now();
+            for (let i = 0; i < clicks; ++i) button.click();
+            best = Math.min(best, (performance.now() - start) / clicks);
+        }
+        return best;""")
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -332,17 +347,7 @@ class PageTest:
             openings.append(self.browser.execute_script("return Number(document.body.dataset.readyAt)"))
         ready = min(openings)
         self.type_inputs(WORKED_EXAMPLE)
-        # The quickest of ten rounds of 200 clicks: what a click costs when nothing else on this
-        # shared machine takes the processor meanwhile.
-        per_click = self.browser.execute_script("""
-            const button = document.getElementById('Command1');
-            let best = Infinity;
-            for (let round = 0; round < 10; ++round) {
-                const clicks = 200, start = performance.now();
-                for (let i = 0; i < clicks; ++i) button.click();
-                best = Math.min(best, (performance.now() - start) / clicks);
-            }
-            return best;""")
+        per_click = click_cost(self.browser)
         self.assertEqual(self.value("Text10"), "100631.7736")
         print(f"\n{self.__class__.__name__}: ready {ready:.0f} ms after opening; a click {per_click * 1000:.1f} µs",
               file=sys.stderr)
