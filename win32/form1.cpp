@@ -119,7 +119,8 @@ std::optional<StartFailure> Form1::build(HINSTANCE instance, const Form1Resource
     std::optional<Photograph> photograph = Photograph::fromResource(instance, resources.photograph);
     if (!photograph) return failedTo(L"载入坝的照片");
     photograph_ = std::move(*photograph);
-    if (std::optional<StartFailure> failed = registerForm1Class(instance, procedure, resources.iconGroup))
+    if (std::optional<StartFailure> failed =
+            registerForm1Class(instance, ownedWindowProcedure<Form1>, resources.iconGroup))
         return failed;
     if (!registerPictureBoxClass(instance)) return failedTo(L"注册窗口类 " + std::wstring(kPictureBoxClass));
     const int dpi = dpiOfWindow(nullptr);
@@ -325,18 +326,6 @@ LRESULT Form1::colourLabel(HDC dc, HWND label) const {
     SetTextColor(dc, control.foreColour ? colourOf(*control.foreColour) : GetSysColor(COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-}
-
-LRESULT CALLBACK Form1::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->handles_[0] = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    return form->handle(message, wParam, lParam);
 }
 
 LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -19,6 +19,7 @@
 #include "win32/edit_text_boxes.h"
 #include "win32/file_dialogs.h"
 #include "win32/gdi_objects.h"
+#include "win32/owned_window.h"
 #include "win32/photograph.h"
 #include "win32/start_failure.h"
 #include "win32/table_run.h"
@@ -52,7 +53,9 @@ private:
     Form1() = default;
     std::optional<StartFailure> build(HINSTANCE instance, const Form1Resources& resources);
     std::optional<StartFailure> createControls(HINSTANCE instance);
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Owner>
+    friend LRESULT CALLBACK ownedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
+    void attach(HWND window) { handles_[0] = window; }
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void layOut(int dpi);
     void moveFocus(int step);

@@ -40,9 +40,16 @@ struct Part {
 std::unique_ptr<TableRun> TableRun::start(HWND window, const std::wstring& table, FileDialogs& dialogs) {
     std::unique_ptr<TableRun> run(new TableRun(window, dialogs));
     run->table_ = table;
-    if (!run->createProgressWindow()) return nullptr;
+    if (!run->createProgressWindow()) {
+        const DWORD error = GetLastError();
+        run.reset();
+        SetLastError(error);
+        return nullptr;
+    }
     run->shownAfter_ = std::chrono::steady_clock::now() + kMoment;
     SetTimer(run->progress_, kTick, kTickMilliseconds, nullptr);
+    run->done_ = false;
+    run->ended_ = false;
     run->thread_ = std::thread([self = run.get()] {
         self->summary_ = batch::runTableBeside(files::narrow(self->table_), *self);
         self->done_ = true;
@@ -66,14 +73,8 @@ TableRun::~TableRun() {
 
 bool TableRun::createProgressWindow() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kTableProgressClass;
-    if (!registerWindowClass(windowClass)) return false;
+    if (!registerWindowClass(plainWindowClass(instance, kTableProgressClass, ownedWindowProcedure<TableRun>)))
+        return false;
 
     // A small window over the middle of Form1, as a dialog would stand.
     const int dpi = dpiOfWindow(window_);
@@ -109,7 +110,7 @@ bool TableRun::createProgressWindow() {
 }
 
 void TableRun::showProgress() {
-    if (!IsWindow(progress_) || done_) return;
+    if (!IsWindow(progress_) || ended_) return;
     ShowWindow(progress_, SW_SHOWNORMAL);
     SetForegroundWindow(progress_);
 }
@@ -118,18 +119,6 @@ bool TableRun::handleKey(const MSG& message) {
     if (!IsWindow(progress_) || (message.hwnd != progress_ && !IsChild(progress_, message.hwnd))) return false;
     MSG copy = message;
     return IsDialogMessageW(progress_, &copy);
-}
-
-LRESULT CALLBACK TableRun::procedure(HWND progress, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* run = static_cast<TableRun*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        run->progress_ = progress;
-        SetWindowLongPtrW(progress, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(run));
-    }
-    auto* run = reinterpret_cast<TableRun*>(GetWindowLongPtrW(progress, GWLP_USERDATA));
-    if (!run) return DefWindowProcW(progress, message, wParam, lParam);
-    if (message == WM_NCDESTROY) SetWindowLongPtrW(progress, GWLP_USERDATA, 0);
-    return run->handle(message, wParam, lParam);
 }
 
 LRESULT TableRun::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -179,6 +168,7 @@ void TableRun::finish() {
     thread_.join();
     ShowWindow(progress_, SW_HIDE);
     showTableSummary(window_, summary_, dialogs_);
+    ended_ = true;
 }
 
 bool TableRun::mayReplace(std::span<const std::string> existingUtf8) {

@@ -16,6 +16,7 @@
 #include "batch/table_beside.h"
 #include "win32/file_dialogs.h"
 #include "win32/gdi_objects.h"
+#include "win32/owned_window.h"
 
 namespace veltrane::win32 {
 
@@ -34,7 +35,8 @@ public:
     TableRun(const TableRun&) = delete;
     TableRun& operator=(const TableRun&) = delete;
 
-    bool running() const { return !done_; }
+    // Until its end is shown: the summary box, or nothing for a run stopped or refused.
+    bool running() const { return !ended_; }
     // Brings the progress window to the front, shown at once.
     void showProgress();
     // Tab, Enter and Esc in the progress window, as in a dialog; true when used up.
@@ -43,7 +45,9 @@ public:
 private:
     TableRun(HWND window, FileDialogs& dialogs) : window_(window), dialogs_(dialogs) {}
     bool createProgressWindow();
-    static LRESULT CALLBACK procedure(HWND progress, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Owner>
+    friend LRESULT CALLBACK ownedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
+    void attach(HWND progress) { progress_ = progress; }
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void cancel();
     void finish();
@@ -61,7 +65,8 @@ private:
     std::chrono::steady_clock::time_point shownAfter_;
     bool asking_ = false;  // the question before replacing is open
     std::atomic<bool> cancelled_ = false;
-    std::atomic<bool> done_ = false;
+    std::atomic<bool> done_ = true;  // no run's thread going
+    bool ended_ = true;              // no run that the window has not yet seen end
     std::atomic<int> shareInThousandths_ = 0;
     batch::BesideSummary summary_;  // the run's thread writes it before done_
     std::thread thread_;
