@@ -1,5 +1,6 @@
 #include "win32/save_sheet.h"
 
+#include "files/local_date.h"
 #include "files/output_file.h"
 #include "sheet/calculation_sheet.h"
 #include "ui/calculate_command.h"
@@ -17,8 +18,8 @@ void saveSheet(HWND window, ui::TextBoxes& boxes, FileDialogs& dialogs) {
                                 L"HTML 文件",  L"*.html;*.htm",   L"html"};
     const std::optional<std::wstring> file = dialogs.askWhereToSave(window, question);
     if (!file) return;
-    const files::Status saved =
-        files::writeWholeFile(files::narrow(*file), sheet::sheetOfOneCase(*computed, ui::kVersionText));
+    const files::Status saved = files::writeWholeFile(
+        files::narrow(*file), sheet::sheetOfOneCase(*computed, ui::kVersionText, files::todaysLocalDate()));
     if (!saved.ok()) {
         showErrorBox(window, L"计算书未能保存。\n\n" + widen(files::messageFor(saved.error())));
         return;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "files/local_date.h"
 #include "sheet/calculation_sheet.h"
 #include "tests/support/memory_window.h"
 #include "tests/support/worked_example.h"
@@ -54,12 +55,13 @@ inline std::vector<std::wstring> listing(const std::filesystem::path& folder) {
     return names;
 }
 
-// The sheet 计算书… writes for the worked example, computed here without a window.
+// The sheet 计算书… writes for the worked example, computed here without a window, dated today
+// as the window dates it.
 inline std::string workedExampleSheet() {
     ui::testing::MemoryWindow window;
     for (const TypedInput& typed : veltrane::testing::kWorkedExample)
         window.box(typed.box).text = toUtf16(widen(typed.text));
-    return sheet::sheetOfOneCase(ui::computeCase(window).value(), ui::kVersionText);
+    return sheet::sheetOfOneCase(ui::computeCase(window).value(), ui::kVersionText, files::todaysLocalDate());
 }
 
 // The texts of a visible box with this caption, closed with `answer`; empty when none came.
