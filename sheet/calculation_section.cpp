@@ -88,7 +88,7 @@ void dischargeCells(std::string& out, const core::DischargeAtK& at) {
     out += "</td>";
 }
 
-// q and Q at both ends of the range of k, the computed k between them.
+// q and Q at both ends of the range of k (the computed k's stand in the rows above).
 void permeabilityRange(std::string& out, const CaseRecord& record) {
     const core::DischargeRange& range = record.review.kRange;
     constexpr std::string_view kIndependence =
@@ -105,15 +105,10 @@ void permeabilityRange(std::string& out, const CaseRecord& record) {
         "<th class=\"number\"><i>Q</i> (10<sup>−8</sup> m<sup>3</sup>/s)</th>"
         "<th class=\"number\"><i>Q</i> (m<sup>3</sup>/s)</th><th class=\"number\"><i>Q</i> (m<sup>3</sup>/d)</th>"
         "</tr></thead><tbody>\n";
-    const core::Form1Fields& f = record.result.fields;
-    const std::optional<core::DischargeAtK> computed =
-        core::DischargeAtK{f.k.toDouble(), core::dischargePerMetre(f), f.Q, 0};
     const struct {
         std::string_view name;
         const std::optional<core::DischargeAtK>& at;
-    } rows[] = {{"下限 <i>k</i><sub>下限</sub>", range.low},
-                {"计算值 <i>k</i>", computed},
-                {"上限 <i>k</i><sub>上限</sub>", range.high}};
+    } rows[] = {{"下限 <i>k</i><sub>下限</sub>", range.low}, {"上限 <i>k</i><sub>上限</sub>", range.high}};
     for (const auto& [name, at] : rows) {
         if (!at) continue;
         out += "<tr><td>";

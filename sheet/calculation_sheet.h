@@ -9,10 +9,11 @@
 // The date of the calculation comes from whoever writes the sheet (the window and the batch
 // give today's local date), so that the same cases on the same date give the same bytes.
 //
-// Cases come one at a time, already computed, and are kept as compact records (well under a
-// kilobyte a case) until the last one is in; only then is the document written, page by page,
-// into whatever takes it. So the head of the document can say what only all cases together
-// tell (how many pages there are), and memory stays small however many pages follow.
+// Cases come one at a time, already computed, and are kept as compact records (about one and
+// a half kilobytes a case, the checks and the seepage line included) until the last one is in;
+// only then is the document written, page by page, into whatever takes it. So the head of the
+// document can say what only all cases together tell (how many pages there are, which case
+// governs), and memory stays small however many pages follow.
 
 #include <array>
 #include <cstddef>

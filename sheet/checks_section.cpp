@@ -95,15 +95,18 @@ void appendCondition(std::string& out, std::string_view condition) {
     appendFormula(out, condition);
 }
 
+// A warning's consequence, under the numbers that gave it.
+void consequence(std::string& out, std::string_view warning, bool blocksDrawing = false) {
+    out += "<span class=\"consequence\">";
+    appendText(out, warning);
+    if (blocksDrawing) out += "，断面无法绘出";
+    out += "</span>";
+}
+
 void designCheckRow(std::string& out, const core::DesignCheckResult& result) {
     const core::DesignCheckDescription& check = core::kDesignCheckDescriptions[static_cast<std::size_t>(result.check)];
     out += rowClass(result.outcome);
     appendText(out, check.title);
-    if (result.outcome == core::Outcome::Warning) {
-        out += "<span class=\"consequence\">";
-        appendText(out, check.warning);
-        out += "</span>";
-    }
     out += "</td><td class=\"condition\">";
     appendCondition(out, check.condition);
     out += "</td><td>";
@@ -119,26 +122,21 @@ void designCheckRow(std::string& out, const core::DesignCheckResult& result) {
         appendText(out, result.notCheckedBecause);
         out += "，未校核";
     }
+    if (result.outcome == core::Outcome::Warning) consequence(out, check.warning);
     out += "</td><td class=\"clause\">";
     appendText(out, check.clause);
     out += "</td>";
     outcomeCell(out, result.outcome);
 }
 
-// One plausibility check in three cells: what, the condition with its values, the outcome.
-void plausibilityCells(std::string& out, const Form1Fields& f, const core::CheckResult& result) {
+// A plausibility check that fails, in a row of the same table: its values and what it means.
+void failedPlausibilityRow(std::string& out, const Form1Fields& f, const core::CheckResult& result) {
     const CheckDescription& check = kCheckDescriptions[static_cast<std::size_t>(result.check)];
-    out += result.passed ? "<td class=\"passed\">" : "<td class=\"warning\">";
+    out += rowClass(core::Outcome::Warning);
     appendText(out, check.title);
-    if (!result.passed) {
-        out += "<span class=\"consequence\">";
-        appendText(out, check.warning);
-        if (core::checkBlocksDrawing(result.check)) out += "，断面无法绘出";
-        out += "</span>";
-    }
-    out += result.passed ? "</td><td class=\"passed condition\">" : "</td><td class=\"warning condition\">";
+    out += "</td><td class=\"condition\">";
     appendFormula(out, check.condition);
-    out += "：";
+    out += "</td><td>";
     bool first = true;
     for (const CheckedValue& checked : check.values) {
         if (checked.name.empty()) break;
@@ -148,8 +146,9 @@ void plausibilityCells(std::string& out, const Form1Fields& f, const core::Check
         out += " = ";
         appendNumber(out, checked.value(f));
     }
-    out +=
-        result.passed ? "</td><td class=\"passed outcome\">通过</td>" : "</td><td class=\"warning outcome\">警告</td>";
+    consequence(out, check.warning, core::checkBlocksDrawing(result.check));
+    out += "</td><td class=\"clause\">合理性校核</td>";
+    outcomeCell(out, core::Outcome::Warning);
 }
 
 }  // namespace
@@ -167,6 +166,8 @@ std::size_t warningCount(const core::CaseReview& review) {
     return count;
 }
 
+// The design checks in a table; the plausibility checks that fail as further rows of it, and
+// those that pass named in one line (their values are the inputs and Lb, shown above).
 void checksSection(std::string& out, const CaseRecord& record) {
     out +=
         "<table class=\"checks\"><thead><tr><th>校核</th><th>条件</th><th>数值</th><th>依据</th>"
@@ -176,22 +177,23 @@ void checksSection(std::string& out, const CaseRecord& record) {
         designCheckRow(out, result);
         reference = reference || result.referenceValue;
     }
-    out +=
-        "</tbody></table>\n<p class=\"case-note\">坝顶超高只比较安全加高 <i>A</i>，未计波浪爬高与风壅水面高度，"
-        "排水体顶另须高出波浪沿坡面的爬高：满足这两条是必要条件，不是充分条件。";
-    if (reference) out += "参考值：该要求值未能在标准的公开文本中逐条核实，仅供参考，使用前请按现行标准核对。";
-    out +=
-        "</p>\n<table class=\"plausibility\"><thead><tr><th>合理性校核</th><th>条件与数值</th><th>结论</th>"
-        "<th>合理性校核</th><th>条件与数值</th><th>结论</th></tr></thead><tbody>\n";
-    std::size_t shown = 0;
+    std::string passed;
     for (const core::CheckResult& result : record.review.checks) {
         if (shownAsDesignCheck(result.check)) continue;
-        if (shown % 2 == 0) out += shown == 0 ? "<tr>" : "</tr>\n<tr>";
-        plausibilityCells(out, record.result.fields, result);
-        ++shown;
+        if (!result.passed) {
+            failedPlausibilityRow(out, record.result.fields, result);
+            continue;
+        }
+        if (!passed.empty()) passed += "；";
+        appendFormula(passed, kCheckDescriptions[static_cast<std::size_t>(result.check)].condition);
     }
-    if (shown % 2 == 1) out += "<td colspan=\"3\"></td>";
-    out += "</tr>\n</tbody></table>\n";
+    out += "</tbody></table>\n<p class=\"case-note\">";
+    if (!passed.empty()) out += "合理性校核通过：" + passed + "。";
+    out +=
+        "坝顶超高只比安全加高 <i>A</i>，未计波浪爬高与风壅水面高度，排水体顶另须高出波浪爬高："
+        "这两条是必要条件，不是充分条件。";
+    if (reference) out += "参考值：未能在标准的公开文本中核实，仅供参考，使用前请按现行标准核对。";
+    out += "</p>\n";
 }
 
 }  // namespace veltrane::sheet

@@ -59,8 +59,8 @@ void seepageLineSection(std::string& out, const CaseRecord& record) {
     out += "，<i>x</i> 自虚拟起点（上游水面与坡面交点以上游 ";
     appendSymbol(out, "dL");
     out +=
-        " 处）向下游量起；计算浸润线止于 <i>x</i> = <i>L</i><sub>e</sub>（坝体内，不是逸出点），"
-        "其延长线与排水体上游坡面交于末列。</p>\n";
+        " 处）量起；计算浸润线止于 <i>x</i> = "
+        "<i>L</i><sub>e</sub>（坝体内，非逸出点），末列为其延长线与排水体坡面的交点。</p>\n";
 }
 
 }  // namespace veltrane::sheet

@@ -61,21 +61,16 @@ td.formula { color: #222; }
 td.unit { white-space: nowrap; color: #333; }
 td.outcome { white-space: nowrap; font-weight: bold; }
 .consequence { display: block; font-size: 7pt; color: #8a4b00; }
-table.checks, table.plausibility { table-layout: fixed; }
+table.checks { table-layout: fixed; }
 table.checks th:nth-child(1) { width: 17%; }
 table.checks th:nth-child(2) { width: 31%; }
 table.checks th:nth-child(3) { width: 26%; }
 table.checks th:nth-child(4) { width: 19%; }
 table.checks th:nth-child(5) { width: 7%; }
 td.clause { font-size: 7pt; color: #333; }
-table.plausibility th:nth-child(3n+1) { width: 13%; }
-table.plausibility th:nth-child(3n+2) { width: 31%; }
-table.plausibility th:nth-child(3n) { width: 6%; }
-table.plausibility td:nth-child(3n+1) { border-left: 0.1mm solid #d4d4d4; }
-table.plausibility td:first-child { border-left: none; }
-tr.warning td, td.warning { background: #fdf1d8; }
-tr.warning td.outcome, td.warning.outcome { color: #8a4b00; }
-tr.passed td.outcome, td.passed.outcome { color: #1d5e20; }
+tr.warning td { background: #fdf1d8; }
+tr.warning td.outcome { color: #8a4b00; }
+tr.passed td.outcome { color: #1d5e20; }
 tr.not-checked td.outcome { color: #666; }
 table.seepage { font-size: 7pt; }
 table.seepage th:first-child { text-align: left; }
