@@ -32,6 +32,7 @@ constexpr std::size_t kRoomKept = 8 * kTextPerBatch;
 struct Table {
     QuantityColumns columns;
     std::span<RowWriter* const> writers;
+    bool fem;
 };
 
 struct PendingRow {
@@ -61,6 +62,7 @@ struct RowScratch {
     std::string label;
     std::string reason;
     core::ComputedCase computed{};
+    core::FemCheck fem{};
     std::vector<std::unique_ptr<RowRenderer>> renderers;
 };
 
@@ -100,6 +102,10 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
             row.result = &scratch.computed;
         else
             row.reason = scratch.reason;
+        if (row.computed && table.fem) {
+            scratch.fem = core::checkWithFem(scratch.computed.fields);
+            row.fem = &scratch.fem;
+        }
         if (!row.computed) ++batch.failedRows;
         for (std::size_t w = 0; w < table.writers.size(); ++w) scratch.renderers[w]->render(row, batch.rendered[w]);
     }
@@ -190,7 +196,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
     CsvReader reader(source, options.delimiter, options.encoding);
     Record record;
     if (!reader.next(record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
-    const Table table{findQuantityColumns(record), writers};
+    const Table table{findQuantityColumns(record), writers, options.fem};
     const TableHeader header{
         record.text,
         reader.hadByteOrderMark(),
@@ -247,7 +253,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
 }
 
 RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& options, ProgressListener* progress) {
-    ResultTable table(sink);
+    ResultTable table(sink, options.fem);
     RowWriter* const writers[] = {&table};
     return runBatch(source, writers, options, progress);
 }
