@@ -49,7 +49,7 @@ struct FemOptions {
     int rows = 32;              // cells from the foundation to the free surface
     double columnAspect = 1.5;  // cells at the foundation about this many times as wide as H1 ÷ rows
     int maxIterations = 200;
-    double tolerance = 1e-7;  // converged when no node of the free surface moves by more than this × H1
+    double tolerance = 1e-6;  // converged when no node of the free surface moves by more than this × H1
 };
 
 struct FemSeepage {
