@@ -22,6 +22,10 @@ struct RunOptions {
     bool fem = false;
 };
 
+// How many threads compute a table of tableBytes best: one below a megabyte, where a second
+// costs more to start than it saves, and at most two above.
+unsigned computeThreadsFor(std::uint64_t tableBytes);
+
 struct RunSummary {
     std::uint64_t rows = 0;
     std::uint64_t failedRows = 0;

@@ -38,6 +38,47 @@ std::string quantityList() {
     return list;
 }
 
+// How many terminal columns a text takes: a Chinese character two, an ASCII one one.
+std::size_t displayWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    for (char byte : utf8) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x80)
+            width += 1;
+        else if (b >= 0xC0)
+            width += 2;
+    }
+    return width;
+}
+
+// Two lines for each optional column: its name, the quantity's name and unit and what its
+// value must be, and below, what an empty cell means. Then 工程.
+std::string optionalColumnList() {
+    constexpr std::size_t kNameWidth = 10;
+    std::string list;
+    const auto add = [&](std::string_view symbol, std::string_view meaning, std::string_view whenEmpty) {
+        list += "    " + std::string(symbol);
+        list.append(kNameWidth - displayWidth(symbol), ' ');
+        list += std::string(meaning) + "\n";
+        list.append(4 + kNameWidth, ' ');
+        list += "空：" + std::string(whenEmpty) + "\n";
+    };
+    for (const core::OptionalInput& input : core::kOptionalInputs) {
+        std::string meaning(input.name);
+        if (!input.unit.empty()) meaning += "（" + std::string(input.unit) + "）";
+        meaning += "，" + std::string(input.requirement.empty() ? "任意数" : input.requirement);
+        add(input.symbol, meaning, input.whenEmpty);
+    }
+    add(kProjectColumnName, "工程名称，列在计算书每页的标题栏", "不列");
+    return list;
+}
+
+// "“级别 列应为 1～5 的整数”": how a row with a value out of bounds fails.
+std::string optionalReasonExample() {
+    const core::OptionalInput& first = core::kOptionalInputs.front();
+    return "“" + std::string(first.symbol) + " 列" + std::string(first.requirement) + "”";
+}
+
 // One line for each column the program adds: its name, the quantity's name and unit, what
 // else an engineer must know of it, and its formula below.
 std::string derivedColumnList() {
@@ -142,6 +183,12 @@ std::string helpText() {
   其他列（如工况名称）原样带到输出。空行跳过。
   每个字段必须恰好是一个数，按窗口的读法（可有空格，可用全角数字），
   不能为空，数后不能有别的文字。
+  另可有以下可选列（同样按列名找，区分大小写，顺序不限），供计算书校核之用；
+  格子为空或只有空格表示未给出，相应的校核注明“未校核”，既不算通过也不算警告：
+)" + optionalColumnList() +
+           R"(  可选列的数按同样的读法读；值不合要求时该行出错，error 列指明哪一列，
+  如 )" + optionalReasonExample() +
+           R"(。可选列不是工况名称，也原样带到输出。
 
 输出
   先是输入的各列，与输入一字不差；其后加 )" +
@@ -149,7 +196,9 @@ std::string helpText() {
 )" + derivedColumnList() +
            R"(        （数值写成能读回同一数值的最短形式；Q 与窗口“渗流量 Q”框所示相同，至多四位小数）
     error  空；或运行时错误的编号和说明，如 “11 除数为零”、“6 溢出”；
-           或读数错误，指明哪一列，如 “m1 列不是数字”、“k 列为空”
+           或读数错误，指明哪一列，如 “m1 列不是数字”、“k 列为空”、
+           )" +
+           optionalReasonExample() + R"(
   出错的行照样输出，)" +
            valueColumnNames() + R"( 这些列留空，其余行照常计算。
   行序与输入相同。行尾与输入表头的行尾相同。编码与输入相同：GBK 的表，
@@ -167,8 +216,8 @@ std::string helpText() {
   --sheet SHEET        另把计算书写到文件 SHEET（HTML，用浏览器打开、打印）：
                        每个工况一页 A4，列出输入、各中间量及其公式、q 与 Q、
                        合理性校核、浸润线表和按比例绘制的坝体断面图；出错的
-                       行列出输入和错误。页眉是该行第一个非计算量列的内容，
-                       没有这样的列时用工况序号；超过 )" +
+                       行列出输入和错误。页眉是该行第一个程序不读的列（既非
+                       计算量也非可选列）的内容，没有这样的列时用工况序号；超过 )" +
            std::to_string(sheet::kLongestShownText) + R"( 个字符的名称只列出开头并注明。
                        与 -o 一样要么完整，要么不动。工况最多 )" +
            std::to_string(kMostSheetCases) + R"( 个，超过时什么都

@@ -1,10 +1,8 @@
 #include "batch/program.h"
 
-#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "batch/batch_run.h"
@@ -25,13 +23,9 @@ namespace {
 using files::InputFile;
 using files::OutputFile;
 
-// Below this a second thread costs more to start than it saves.
-constexpr std::uint64_t kWorthTwoThreads = std::uint64_t{1} << 20;
-
 unsigned threadsFor(const CommandLine& line, const InputFile* file) {
     if (line.threads) return *line.threads;
-    if (file == nullptr || file->size() < kWorthTwoThreads) return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
+    return file == nullptr ? 1 : computeThreadsFor(file->size());
 }
 
 // The sheet replaces its file: never the table it is made from, nor the file the rows go to,

@@ -10,6 +10,7 @@
 #include "batch/csv_reader.h"
 #include "batch/quantity_columns.h"
 #include "batch/sheet_writer.h"
+#include "core/case_options.h"
 #include "tests/batch/program_fixture.h"
 
 namespace veltrane::batch {
@@ -175,17 +176,22 @@ TEST_F(Program, AnswersHelpAndVersion) {
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
 }
 
+// The lines of --help that describe a column: count lines from the one that starts with its
+// name; empty when there is none.
+std::string helpLinesOf(const std::string& help, std::string_view column, int count) {
+    const std::size_t at = help.find("\n    " + std::string(column) + " ");
+    if (at == std::string::npos) return {};
+    std::size_t end = at + 1;
+    for (int line = 0; line < count; ++line) end = help.find('\n', end) + 1;
+    return help.substr(at + 1, end - 1 - (at + 1));
+}
+
 // Every column the program reads or adds has a line of its own saying what it holds; the two
 // that are easy to misread say it plainly: b is the dam's crest width, and Q is the whole
 // dam's discharge, already multiplied by L.
 TEST_F(Program, HelpSaysWhatEveryColumnMeans) {
     ASSERT_EQ(run({"--help"}), kAllRowsComputed);
-    const auto lineOf = [&](std::string_view column) {
-        const std::string start = "\n    " + std::string(column) + " ";
-        const std::size_t at = output.text.find(start);
-        if (at == std::string::npos) return std::string();
-        return output.text.substr(at + 1, output.text.find('\n', at + 1) - at - 1);
-    };
+    const auto lineOf = [&](std::string_view column) { return helpLinesOf(output.text, column, 1); };
     for (const core::InputQuantity& quantity : core::kInputQuantities)
         EXPECT_NE(lineOf(quantity.symbol), "") << quantity.symbol;
     for (std::string_view name : kDerivedColumnNames) EXPECT_NE(lineOf(name), "") << name;
@@ -193,6 +199,25 @@ TEST_F(Program, HelpSaysWhatEveryColumnMeans) {
     EXPECT_NE(lineOf("Q").find("整座坝"), std::string::npos) << lineOf("Q");
     EXPECT_NE(lineOf("Q").find("10^-8 m^3/s"), std::string::npos) << lineOf("Q");
     EXPECT_EQ(output.text.find("(s.m)"), std::string::npos);
+}
+
+// Each optional column has its line: its name, what it means, its unit and what its value
+// must be, and on the next line what an empty cell means; all as the table that reads the
+// cells has them. 工程 too.
+TEST_F(Program, HelpListsTheOptionalColumns) {
+    ASSERT_EQ(run({"--help"}), kAllRowsComputed);
+    const auto linesOf = [&](std::string_view column) { return helpLinesOf(output.text, column, 2); };
+    for (const core::OptionalInput& input : core::kOptionalInputs) {
+        const std::string lines = linesOf(input.symbol);
+        for (std::string_view part : {input.name, input.unit, input.requirement, input.whenEmpty})
+            EXPECT_NE(lines.find(part), std::string::npos) << input.symbol << ": " << part;
+        EXPECT_NE(lines.find("\n              空：" + std::string(input.whenEmpty)), std::string::npos) << lines;
+    }
+    EXPECT_NE(linesOf("工程").find("标题栏"), std::string::npos);
+    // The example of a refused value is a reason the table really gives.
+    core::CaseOptions options;
+    const std::string reason = core::kOptionalInputs.front().read(options, "0");
+    EXPECT_NE(output.text.find("如 “" + reason + "”"), std::string::npos) << reason;
 }
 
 // The bar belongs on a terminal, needs a file to know the share done, and stays off a
