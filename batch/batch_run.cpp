@@ -35,6 +35,7 @@ struct Table {
     QuantityColumns columns;
     TextEncoding encoding;
     std::span<RowWriter* const> writers;
+    bool fem;
 };
 
 struct PendingRow {
@@ -69,6 +70,7 @@ struct RowScratch {
     std::string project;
     std::string reason;
     core::ComputedCase computed{};
+    core::FemCheck fem{};
     std::vector<std::unique_ptr<RowRenderer>> renderers;
 };
 
@@ -130,6 +132,10 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
             row.result = &scratch.computed;
         else
             row.reason = scratch.reason;
+        if (row.computed && table.fem) {
+            scratch.fem = core::checkWithFem(scratch.computed.fields);
+            row.fem = &scratch.fem;
+        }
         if (!row.computed) ++batch.failedRows;
         for (std::size_t w = 0; w < table.writers.size(); ++w) scratch.renderers[w]->render(row, batch.rendered[w]);
     }
@@ -225,7 +231,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
     CsvReader reader(source, options.delimiter, options.encoding);
     Record record;
     if (!reader.next(record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
-    const Table table{findQuantityColumns(record, reader.encoding()), reader.encoding(), writers};
+    const Table table{findQuantityColumns(record, reader.encoding()), reader.encoding(), writers, options.fem};
     const TableHeader header{
         record.text,
         reader.hadByteOrderMark(),
@@ -282,7 +288,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
 }
 
 RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& options, ProgressListener* progress) {
-    ResultTable table(sink);
+    ResultTable table(sink, options.fem);
     RowWriter* const writers[] = {&table};
     return runBatch(source, writers, options, progress);
 }

@@ -18,6 +18,8 @@ struct RunOptions {
     unsigned computeThreads = 1;
     // None: as the table's start shows. The output is in the table's own encoding.
     std::optional<TextEncoding> encoding;
+    // Whether each row the formula computes is checked by the finite-element solution too.
+    bool fem = false;
 };
 
 // How many threads compute a table of tableBytes best: one below a megabyte, where a second
@@ -43,7 +45,8 @@ public:
 RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, const RunOptions& options,
                     ProgressListener* progress = nullptr);
 
-// The result table alone (batch/result_table.h), into sink.
+// The result table alone (batch/result_table.h, with the check's columns when options.fem),
+// into sink.
 RunSummary runBatch(ByteSource& source, ByteSink& sink, const RunOptions& options,
                     ProgressListener* progress = nullptr);
 

@@ -179,6 +179,8 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
             if (line.sheet) usageError("--sheet 只能给一次");
             line.sheet = value();
             if (line.sheet->empty()) usageError(argument + " 后面的计算书文件名是空的");
+        } else if (argument == "--fem") {
+            line.fem = true;
         } else if (argument == "--tsv") {
             line.tabSeparated = true;
         } else if (argument == "--encoding") {
@@ -199,7 +201,7 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
 }
 
 std::string helpText() {
-    return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--sheet 计算书] [--tsv] [--encoding 编码] [--threads N]
+    return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--sheet 计算书] [--fem] [--tsv] [--encoding 编码] [--threads N]
 
 逐行计算一张工况表中每座堆石棱体排水土石坝的渗流量 Q。读数规则、公式与货币值
 和 Veltrane 窗口完全相同：同样的数得到与窗口所示一模一样的 Q。
@@ -252,7 +254,15 @@ std::string helpText() {
                        与 -o 一样要么完整，要么不动。工况最多 )" +
            std::to_string(kMostSheetCases) + R"( 个，超过时什么都
                        不写，退出状态 2
-  --tsv                以制表符分隔，而不是逗号（引号规则相同）
+  --fem                有限元校核：对公式算出 Q 的每一行，另用有限元法（网格随浸润线
+                       调整的试算自由面法，均质各向同性坝体，不透水地基，排水体
+                       视为完全透水）解同一断面的稳定渗流，在 Q 与 error 之间加三列：
+                           qFEM  有限元单宽渗流量（10^-8 m^2/s）
+                           QFEM  有限元渗流量 L·qFEM（10^-8 m^3/s，与 Q 同单位）
+                           偏差% 公式的偏差 (Q − QFEM) ÷ QFEM × 100
+                       数值写成能读回同一数值的最短形式。Q 是计算结果，有限元解只是
+                       校核。解不了的行（无渗流、断面画不出、迭代未收敛）这三列留空，
+                       原因写在 error 列，退出状态不受影响
   --encoding 编码      输入的编码，utf-8 或 gbk；输出用同一编码。默认：有 UTF-8
                        字节顺序标记，或开头 1 MiB 是合格的 UTF-8（纯 ASCII 也是），
                        就是 UTF-8，否则是 GBK。哪一行不合所用的编码，就报出哪一行

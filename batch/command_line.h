@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::string> output;  // UTF-8 file name; none or "-": standard output
     std::optional<std::string> sheet;   // UTF-8 file name of the calculation sheet; none: no sheet
     bool tabSeparated = false;
+    bool fem = false;                      // the finite-element check's columns
     std::optional<unsigned> threads;       // none: decided by the input's size
     std::optional<TextEncoding> encoding;  // none: as the table's start shows
     bool help = false;

@@ -121,12 +121,12 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     if (inputFile && inputFile->size() > 0 && streams.errorIsTerminal && !rowsOnTerminal)
         progress.emplace(streams.error, inputFile->size());
 
-    ResultTable resultTable(output);
+    ResultTable resultTable(output, line.fem);
     std::optional<SheetWriter> sheet;
     std::vector<RowWriter*> writers{&resultTable};
     if (line.sheet) writers.push_back(&sheet.emplace(kVersionText, files::todaysLocalDate()));
     const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr),
-                             line.encoding};
+                             line.encoding, line.fem};
     const RunSummary summary = runBatch(input, writers, options, progress ? &*progress : nullptr);
     if (progress) progress->finish();
     if (heldOutput) raiseOnFailure(heldOutput->release());

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "batch/fem_columns.h"
 #include "batch/quantity_columns.h"
 #include "batch/text_encoder.h"
 #include "runtime/currency.h"
@@ -14,19 +15,23 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The columns added to one row: four shortest doubles, the currency text, the error and
 // their delimiters come to well under this.
 constexpr std::size_t kDerivedBytesPerRow = 256;
+// And the check's: three shortest doubles and a reason.
+constexpr std::size_t kFemBytesPerRow = 160;
 
 class ResultRows : public RowRenderer {
 public:
-    explicit ResultRows(const RowFormat& format) : format_(format), encoder_(format.encoding) {}
+    ResultRows(const RowFormat& format, bool fem) : format_(format), fem_(fem), encoder_(format.encoding) {}
 
     void reserve(std::string& out, std::size_t textBytes, std::size_t rows) const override {
         // All the room at once: growing by doubling would take twice the room of a very long row.
-        out.reserve(textBytes + rows * kDerivedBytesPerRow);
+        out.reserve(textBytes + rows * (kDerivedBytesPerRow + (fem_ ? kFemBytesPerRow : 0)));
     }
 
     void render(const ComputedRow& row, std::string& out) override {
         const char delimiter = format_.delimiter;
         out += row.text;
+        // The reasons are plain text without delimiters, quotes or line breaks, so they go
+        // into the table unquoted, written as the table's own text is.
         if (row.computed) {
             char text[runtime::kMaxDoubleTextLength];
             for (std::size_t column : kValueColumns) {
@@ -37,18 +42,29 @@ public:
                 else
                     out += runtime::currencyToUtf8(std::get<runtime::Currency>(value));
             }
+            if (fem_) renderFem(*row.fem, out);
             out += delimiter;
+            if (fem_) out += encoder_(core::femErrorText(row.fem->error));
         } else {
-            // The reasons are plain text without delimiters, quotes or line breaks, so they go
-            // into the table unquoted, written as the table's own text is.
-            out.append(kDerivedColumnNames.size(), delimiter);
+            out.append(kDerivedColumnNames.size() + (fem_ ? kFemColumnNames.size() : 0), delimiter);
             out += encoder_(row.reason);
         }
         out += format_.lineEnd;
     }
 
 private:
+    // The check's three columns, empty when it was not made.
+    void renderFem(const core::FemCheck& fem, std::string& out) {
+        const bool made = fem.error == core::FemError::None;
+        char text[runtime::kMaxDoubleTextLength];
+        for (double value : {fem.q, fem.Q, fem.deviation}) {
+            out += format_.delimiter;
+            if (made) out.append(text, runtime::formatDouble(text, value));
+        }
+    }
+
     RowFormat format_;
+    bool fem_;
     TextEncoder encoder_;
 };
 
@@ -62,11 +78,16 @@ void ResultTable::begin(const TableHeader& header) {
     std::string line;
     if (header.byteOrderMark) line += kByteOrderMark;  // spreadsheets read UTF-8 by it
     line += header.text;
-    for (std::string_view name : kDerivedColumnNames) (line += header.format.delimiter) += name;
+    TextEncoder encoder(format_.encoding);
+    for (std::string_view name : kDerivedColumnNames) {
+        if (fem_ && name == kErrorColumnName)
+            for (std::string_view fem : kFemColumnNames) (line += header.format.delimiter) += encoder(fem);
+        (line += header.format.delimiter) += name;
+    }
     line += header.format.lineEnd;
     raiseOnFailure(sink_.write(line));
 }
 
-std::unique_ptr<RowRenderer> ResultTable::renderer() const { return std::make_unique<ResultRows>(format_); }
+std::unique_ptr<RowRenderer> ResultTable::renderer() const { return std::make_unique<ResultRows>(format_, fem_); }
 
 }  // namespace veltrane::batch

@@ -10,7 +10,8 @@ namespace veltrane::batch {
 
 class ResultTable : public RowWriter {
 public:
-    explicit ResultTable(ByteSink& sink) : sink_(sink) {}
+    // fem: with the finite-element check's columns (qFEM, QFEM, 偏差%) after Q.
+    explicit ResultTable(ByteSink& sink, bool fem = false) : sink_(sink), fem_(fem) {}
 
     void begin(const TableHeader& header) override;
     std::unique_ptr<RowRenderer> renderer() const override;
@@ -18,6 +19,7 @@ public:
 
 private:
     ByteSink& sink_;
+    bool fem_;
     RowFormat format_;
 };
 

@@ -1,5 +1,6 @@
 // Rows per second of veltrane-batch on a generated ten-column case file, on one thread and
-// on two. Usage: batch_throughput [ROWS] (default 2000000).
+// on two; then 2,000 cases with the finite-element check (--fem) on two threads, which must
+// take less than a minute. Usage: batch_throughput [ROWS] (default 2000000).
 
 #include <algorithm>
 #include <chrono>
@@ -35,12 +36,12 @@ struct Timing {
     double processorSeconds;  // of every thread together: on a busy machine the fairer figure
 };
 
-Timing timeRun(const std::string& file, unsigned threads) {
+Timing timeRun(const std::string& file, unsigned threads, bool fem = false) {
     files::InputFile input = valueOrRaise(files::InputFile::open(file));
     CountingSink sink;
     const std::clock_t processorStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
-    runBatch(input, sink, {',', threads, std::nullopt});
+    runBatch(input, sink, {',', threads, std::nullopt, fem});
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
             static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC};
 }
@@ -64,5 +65,14 @@ int main(int argc, char** argv) {
                     threads == 1 ? "" : "s", static_cast<double>(rows) / best.wallSeconds, best.wallSeconds,
                     best.processorSeconds, best.processorSeconds * 1e9 / static_cast<double>(rows));
     }
+
+    constexpr std::size_t kCheckedCases = 2000;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << testing::generateTable(kCheckedCases, 7, {.caseNames = false, .failingRows = false});
+    const Timing checked = timeRun(path.string(), 2, true);
+    std::printf(
+        "%zu cases with --fem, 2 compute threads: %.1f s (processor time %.1f s, %.1f ms a case; budget 60 s)\n",
+        kCheckedCases, checked.wallSeconds, checked.processorSeconds,
+        checked.processorSeconds * 1e3 / static_cast<double>(kCheckedCases));
     std::filesystem::remove(path);
 }

@@ -46,31 +46,44 @@ struct TrialSurface {
     SectionPoint exit;
 };
 
+// The mesh's columns stand on the foundation; their tops run along the upstream face from the
+// upstream toe to the reservoir's edge (the wedge under a sloping face, fanned from the toe),
+// then along the free surface to the exit point. Columns that lean like the upstream face
+// would make cells with angles near 180° all through the dam, which spoil the gradients (and
+// so q) by per cents on any mesh that is quick to solve; standing columns keep them near 90°.
 struct Layout {
     int columns, rows;
+    int wedgeColumns;  // the columns' tops on the upstream face: columns 0 .. wedgeColumns
     int tailwaterRow;  // the downstream boundary's last row at the tailwater's head
+
+    int surfaceNodes() const { return columns - wedgeColumns; }
 };
 
 Layout layoutOf(const Dam& d, const FemOptions& o) {
     const int rows = std::max(o.rows, 4);
-    const double cellHeight = d.H1 / rows;
-    const int columns = 1 + std::max(4, static_cast<int>(std::ceil(d.drainToe / (cellHeight * o.columnAspect))));
+    const double width = d.H1 / rows * o.columnAspect;
+    const double edge = d.m1 * d.H1;
+    const int wedge = edge > 0.0 ? std::max(2, static_cast<int>(std::ceil(edge / width))) : 0;
+    const double reach = std::max(0.0, d.downstreamX(d.H2) - edge);
+    const int surface = std::max(4, static_cast<int>(std::ceil(reach / width)));
     int tailwaterRow = 0;
     if (d.H2 > 0.0) tailwaterRow = std::clamp(static_cast<int>(std::lround(rows * d.H2 / d.H1)), 1, rows - 2);
-    return {columns, rows + 1, tailwaterRow};
+    return {wedge + surface + 1, rows + 1, wedge, tailwaterRow};
 }
 
-double surfaceX(const Dam& d, const SectionPoint& exit, int i, int columns) {
+// x of the free surface's node i (0 at the reservoir's edge).
+double surfaceX(const Dam& d, const Layout& l, const SectionPoint& exit, int i) {
     const double start = d.m1 * d.H1;
-    return start + (exit.x - start) * i / (columns - 1);
+    return start + (exit.x - start) * i / (l.surfaceNodes() - 1);
 }
 
 MeshSides sidesOf(const Dam& d, const Layout& l, const TrialSurface& s) {
     MeshSides sides;
-    const int lastRow = l.rows - 1, lastColumn = l.columns - 1;
+    const int lastRow = l.rows - 1;
     for (int j = 0; j < l.rows; ++j) {
-        const double y = d.H1 * j / lastRow;
-        sides.left.push_back({d.m1 * y, y});
+        // Under a sloping face the left side is the upstream toe alone.
+        const double y = l.wedgeColumns > 0 ? 0.0 : d.H1 * j / lastRow;
+        sides.left.push_back({0.0, y});
     }
     // Downstream: up to the tailwater in equal steps of height, then along the boundary in
     // equal steps of length to the exit point, over the drain's top if the exit lies above it.
@@ -95,21 +108,31 @@ MeshSides sidesOf(const Dam& d, const Layout& l, const TrialSurface& s) {
         sides.right.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
     }
     sides.right.push_back(s.exit);
-    for (int i = 0; i < l.columns; ++i) sides.bottom.push_back({d.drainToe * i / lastColumn, 0.0});
-    for (int i = 0; i < lastColumn; ++i)
-        sides.top.push_back({surfaceX(d, s.exit, i, l.columns), s.height[static_cast<std::size_t>(i)]});
+    for (int i = 0; i < l.wedgeColumns; ++i) {
+        const double y = d.H1 * i / l.wedgeColumns;
+        sides.top.push_back({d.m1 * y, y});
+    }
+    for (int i = 0; i + 1 < l.surfaceNodes(); ++i)
+        sides.top.push_back({surfaceX(d, l, s.exit, i), s.height[static_cast<std::size_t>(i)]});
     sides.top.push_back(s.exit);
+    // The foundation's nodes below the tops, shifted alike towards the drain's toe: the columns
+    // stand upright where the exit lies above the toe, and lean a little where the drain's face
+    // leans over the drain.
+    const double shift = d.drainToe / s.exit.x;
+    for (const SectionPoint& p : sides.top) sides.bottom.push_back({p.x * shift, 0.0});
+    sides.bottom.back().x = d.drainToe;
     return sides;
 }
 
 // The first trial: Dupuit's parabola from the reservoir's edge to a point a tenth of the way
 // from the tailwater up to the reservoir's level on the downstream boundary. The exit point
 // rises from below to where it belongs; started high on a slope it can creep further up.
-TrialSurface firstTrial(const Dam& d, int columns) {
+TrialSurface firstTrial(const Dam& d, const Layout& l) {
     const double y = d.H2 + 0.1 * (d.H1 - d.H2);
     TrialSurface s{{}, {d.downstreamX(y), y}};
-    for (int i = 0; i < columns; ++i) {
-        const double t = static_cast<double>(i) / (columns - 1);
+    const int nodes = l.surfaceNodes();
+    for (int i = 0; i < nodes; ++i) {
+        const double t = static_cast<double>(i) / (nodes - 1);
         s.height.push_back(std::sqrt(d.H1 * d.H1 - (d.H1 * d.H1 - y * y) * t));
     }
     s.height.back() = y;
@@ -130,10 +153,10 @@ double exitHeight(const Dam& d, SectionPoint a, SectionPoint b) {
 
 // The next trial: the surface's nodes at the heads found there, the exit point where the
 // last stretch of that surface meets the downstream boundary, the nodes spaced anew in x.
-TrialSurface nextTrial(const Dam& d, const SeepageMesh& mesh, const std::vector<double>& head) {
+TrialSurface nextTrial(const Dam& d, const Layout& l, const SeepageMesh& mesh, const std::vector<double>& head) {
     const int lastColumn = mesh.columns - 1, top = mesh.rows - 1;
     std::vector<SectionPoint> moved;
-    for (int i = 0; i < lastColumn; ++i)
+    for (int i = l.wedgeColumns; i < lastColumn; ++i)
         moved.push_back({mesh.at(i, top).x, std::min(d.H1, head[static_cast<std::size_t>(mesh.node(i, top))])});
     moved.front().y = d.H1;
     // The exit stays above the tailwater and below the last node of the surface before it
@@ -147,8 +170,8 @@ TrialSurface nextTrial(const Dam& d, const SeepageMesh& mesh, const std::vector<
     TrialSurface next{{}, {d.downstreamX(exitY), exitY}};
     moved.push_back(next.exit);
     std::size_t piece = 1;
-    for (int i = 0; i < lastColumn; ++i) {
-        const double x = surfaceX(d, next.exit, i, mesh.columns);
+    for (int i = 0; i + 1 < l.surfaceNodes(); ++i) {
+        const double x = surfaceX(d, l, next.exit, i);
         while (piece + 1 < moved.size() && x > moved[piece].x) ++piece;
         const SectionPoint& a = moved[piece - 1];
         const SectionPoint& b = moved[piece];
@@ -195,6 +218,7 @@ public:
                 dy[a] = p2.x - p1.x;
             }
             const double twiceArea = dx[0] * dy[1] - dx[1] * dy[0];
+            if (twiceArea == 0.0) continue;  // the fan's cells at the upstream toe: no area, no flow
             const double factor = k / (2.0 * twiceArea);
             for (int a = 0; a < 3; ++a)
                 for (int b = 0; b < 3; ++b)
@@ -268,9 +292,12 @@ std::vector<double> streamFunction(const SeepageMesh& mesh, const std::vector<do
         for (int j = 0; j + 1 < mesh.rows; ++j) {
             // The segment is an edge of triangle 2·cell + 1 of the cell to its right and of
             // triangle 2·cell of the cell to its left.
+            const int lo = mesh.node(i, j), hi = mesh.node(i, j + 1);
+            const SectionPoint& p = mesh.at(i, j);
+            const SectionPoint& q = mesh.at(i, j + 1);
+            if (p.x == q.x && p.y == q.y) continue;  // the fan's corner at the upstream toe: nothing passes
             std::array<double, 2> v{0, 0};
             int sides = 0;
-            const int lo = mesh.node(i, j), hi = mesh.node(i, j + 1);
             for (int c : {i + 1 < mesh.columns ? mesh.cell(i, j) : -1, i > 0 ? mesh.cell(i - 1, j) : -1}) {
                 if (c < 0) continue;
                 const int e = holds(mesh.triangles[static_cast<std::size_t>(2 * c)], lo, hi) ? 2 * c : 2 * c + 1;
@@ -279,8 +306,6 @@ std::vector<double> streamFunction(const SeepageMesh& mesh, const std::vector<do
                 v[1] += ve[1];
                 ++sides;
             }
-            const SectionPoint& p = mesh.at(i, j);
-            const SectionPoint& q = mesh.at(i, j + 1);
             // Through the segment towards downstream: v · (dy, −dx).
             const double flux = (v[0] * (q.y - p.y) - v[1] * (q.x - p.x)) / sides;
             stream[static_cast<std::size_t>(mesh.node(i, j + 1))] =
@@ -298,32 +323,34 @@ FemSeepage solveSeepageFem(const Form1Fields& f, const FemOptions& options) {
     if (result.error != FemError::None) return result;
 
     const Layout layout = layoutOf(d, options);
-    TrialSurface trial = firstTrial(d, layout.columns);
+    TrialSurface trial = firstTrial(d, layout);
     SeepageMesh& mesh = result.mesh;
     mesh = mappedMesh(sidesOf(d, layout, trial));
-    const int lastColumn = layout.columns - 1;
+    const int lastColumn = layout.columns - 1, topRow = layout.rows - 1;
 
-    // Held: the upstream face at H1, the drain's face below the tailwater at H2, the seepage
-    // face at its elevation.
+    // Held: the upstream face at H1 (the left side, and the tops of the columns under a sloping
+    // face), the drain's face below the tailwater at H2, the seepage face at its elevation.
+    std::vector<int> upstream, downstream;
+    for (int j = 0; j < topRow; ++j) upstream.push_back(mesh.node(0, j));
+    for (int i = 0; i <= layout.wedgeColumns; ++i) upstream.push_back(mesh.node(i, topRow));
+    for (int j = 0; j < layout.rows; ++j) downstream.push_back(mesh.node(lastColumn, j));
     std::vector<char> held(mesh.nodes.size(), 0);
-    for (int j = 0; j < layout.rows; ++j) {
-        held[static_cast<std::size_t>(mesh.node(0, j))] = 1;
-        held[static_cast<std::size_t>(mesh.node(lastColumn, j))] = 1;
-    }
+    for (int n : upstream) held[static_cast<std::size_t>(n)] = 1;
+    for (int n : downstream) held[static_cast<std::size_t>(n)] = 1;
     HeadSolver solver(mesh);
     std::vector<double>& head = result.head;
     bool settled = false;
     while (!settled && result.iterations < options.maxIterations) {
         ++result.iterations;
         head.assign(mesh.nodes.size(), 0.0);
+        for (int n : upstream) head[static_cast<std::size_t>(n)] = d.H1;
         for (int j = 0; j < layout.rows; ++j) {
-            head[static_cast<std::size_t>(mesh.node(0, j))] = d.H1;
-            const auto down = static_cast<std::size_t>(mesh.node(lastColumn, j));
+            const auto down = static_cast<std::size_t>(downstream[static_cast<std::size_t>(j)]);
             head[down] = j <= layout.tailwaterRow ? d.H2 : mesh.nodes[down].y;
         }
         solver.assemble(mesh, d.k);
         if (!solver.solve(held, head)) break;
-        const TrialSurface next = nextTrial(d, mesh, head);
+        const TrialSurface next = nextTrial(d, layout, mesh, head);
         double change = std::abs(next.exit.y - trial.exit.y);
         for (std::size_t i = 0; i < next.height.size(); ++i)
             change = std::max(change, std::abs(next.height[i] - trial.height[i]));
@@ -339,14 +366,13 @@ FemSeepage solveSeepageFem(const Form1Fields& f, const FemOptions& options) {
     }
 
     const std::vector<double> inflow = solver.inflow(head);
-    for (int j = 0; j < layout.rows; ++j) {
-        result.q += inflow[static_cast<std::size_t>(mesh.node(0, j))];
-        result.outflow -= inflow[static_cast<std::size_t>(mesh.node(lastColumn, j))];
-    }
+    for (int n : upstream) result.q += inflow[static_cast<std::size_t>(n)];
+    for (int n : downstream) result.outflow -= inflow[static_cast<std::size_t>(n)];
     result.Q = d.L * result.q;
     result.stream = streamFunction(mesh, head, d.k);
-    result.sectionFlux = result.stream[static_cast<std::size_t>(mesh.node(lastColumn / 2, layout.rows - 1))];
-    for (int i = 0; i < layout.columns; ++i) result.freeSurface.push_back(mesh.at(i, layout.rows - 1));
+    const int middle = (layout.wedgeColumns + lastColumn) / 2;
+    result.sectionFlux = result.stream[static_cast<std::size_t>(mesh.node(middle, topRow))];
+    for (int i = layout.wedgeColumns; i < layout.columns; ++i) result.freeSurface.push_back(mesh.at(i, topRow));
     result.exitPoint = result.freeSurface.back();
     return result;
 }
@@ -360,6 +386,7 @@ double interpolate(const FemSeepage& s, const std::vector<double>& field, Sectio
         const SectionPoint& b = s.mesh.nodes[static_cast<std::size_t>(t[1])];
         const SectionPoint& c = s.mesh.nodes[static_cast<std::size_t>(t[2])];
         const double twiceArea = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if (twiceArea == 0.0) continue;
         const double wb = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / twiceArea;
         const double wc = ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / twiceArea;
         const double wa = 1.0 - wb - wc;

@@ -25,9 +25,10 @@ void moveMesh(SeepageMesh& mesh, const MeshSides& s) {
     for (int i = 0; i < mesh.columns; ++i)
         for (int j = 0; j < mesh.rows; ++j) {
             const auto ui = static_cast<std::size_t>(i), vj = static_cast<std::size_t>(j);
-            // The parameters follow the nodes' spacing along the (straight) bottom and left sides.
+            // u follows the nodes' spacing along the (straight) bottom side; v counts the rows,
+            // as the left side may be a single point.
             const double u = (s.bottom[ui].x - lowerLeft.x) / (lowerRight.x - lowerLeft.x);
-            const double v = (s.left[vj].y - lowerLeft.y) / (upperLeft.y - lowerLeft.y);
+            const double v = static_cast<double>(j) / lastRow;
             auto blend = [&](auto coordinate) {
                 const double sides = (1 - u) * coordinate(s.left[vj]) + u * coordinate(s.right[vj]) +
                                      (1 - v) * coordinate(s.bottom[ui]) + v * coordinate(s.top[ui]);

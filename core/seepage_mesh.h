@@ -3,7 +3,8 @@
 // nodes: the interior follows by transfinite (Coons) interpolation of the sides. Columns run
 // from the bottom side to the top side, rows from the left side to the right side; column 0
 // is the left side, row 0 the bottom side. Each cell is cut into two triangles along its
-// shorter diagonal.
+// shorter diagonal. The left side may be a single point, the mesh then a fan from that corner:
+// each cell at it has one triangle of no area, which takes no part in the solution.
 
 #include <array>
 #include <vector>

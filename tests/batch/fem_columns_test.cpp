@@ -1,0 +1,112 @@
+// --fem: the finite-element check's three columns after Q, or why the check was not made.
+// The check's digits are not the same on every platform (core/seepage_fem.h), so the numbers
+// are read back and compared to a tolerance; the rest of each row is compared as text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "batch/command_line.h"
+#include "files/memory_streams.h"
+#include "tests/batch/worked_example_row.h"
+
+namespace veltrane::batch {
+namespace {
+
+std::vector<std::string> fieldsOf(const std::string& line, char delimiter = ',') {
+    std::vector<std::string> fields(1);
+    for (char c : line)
+        if (c == delimiter)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    return fields;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+std::string run(const std::string& input, bool fem) {
+    files::MemorySource source(input);
+    files::MemorySink sink;
+    RunOptions options;
+    options.fem = fem;
+    runBatch(source, sink, options);
+    return sink.text;
+}
+
+TEST(FemColumns, EachComputedRowCarriesTheCheckOrSaysWhyNot) {
+    struct Row {
+        const char* what;
+        std::string fields;
+        double qFem;         // 0: the check leaves its columns empty
+        const char* error;   // the error column
+        bool formulaFailed;  // then Lb … Q are empty as well
+    };
+    const std::vector<Row> rows = {
+        {"worked example", testing::workedExampleRow(), 573.57, "", false},
+        // Charny: k·(H1² − H2²) ÷ (2·b) per metre, exactly, through a rectangle.
+        {"rectangle", "30,5,33,0,0,8,0,30,100,200", 100 * (30.0 * 30 - 5 * 5) / (2 * 30), "", false},
+        {"no flow", "5,30,33,3,2.5,8,1.5,2,100,200", 0, "有限元校核未做：上游水深不高于下游水深，坝内没有渗流", false},
+        {"reservoir at the crest", "33,5,33,3,2.5,8,1.5,2,100,200", 0, "有限元校核未做：上游水位不低于坝顶", false},
+        {"formula fails", "30,5,33,-0.5,2.5,8,1.5,2,100,200", 0, "11 除数为零", true},
+    };
+    std::string input = testing::quantityHeader() + "\n";
+    for (const Row& row : rows) input += row.fields + "\n";
+
+    const std::vector<std::string> lines = linesOf(run(input, true));
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    EXPECT_EQ(lines[0], testing::quantityHeader() + ",Lb,dL,Le,a0,Q,qFEM,QFEM,偏差%,error");
+    const std::vector<std::string> without = linesOf(run(input, false));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const std::vector<std::string> f = fieldsOf(lines[r + 1]);
+        ASSERT_EQ(f.size(), 10u + 5 + 3 + 1) << row.what;
+        // Up to Q as without the check; the error column last.
+        const std::vector<std::string> plain = fieldsOf(without[r + 1]);
+        EXPECT_EQ(std::vector(f.begin(), f.begin() + 15), std::vector(plain.begin(), plain.begin() + 15)) << row.what;
+        EXPECT_EQ(f[18], row.error) << row.what;
+        if (row.qFem == 0) {
+            EXPECT_EQ(f[15] + f[16] + f[17], "") << row.what;
+            if (row.formulaFailed) {
+                EXPECT_EQ(f[14], "") << row.what;
+            }
+            continue;
+        }
+        const double q = std::stod(f[15]), Q = std::stod(f[16]), deviation = std::stod(f[17]);
+        EXPECT_NEAR(q / row.qFem, 1, 1e-4) << row.what;
+        EXPECT_NEAR(Q, 200 * q, 1e-12 * Q) << row.what;
+        const double formulaQ = std::stod(f[14]);
+        EXPECT_NEAR(deviation, (formulaQ - Q) / Q * 100, 1e-9) << row.what;
+    }
+}
+
+TEST(FemColumns, WrittenInTheTablesEncoding) {
+    // A GBK label ("坝" is B0 D3) makes the table GBK; the column's name and a reason follow it.
+    const std::string input = "name," + testing::quantityHeader() + "\n\xB0\xD3,5,30,33,3,2.5,8,1.5,2,100,200\n";
+    const std::vector<std::string> lines = linesOf(run(input, true));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(",\xC6\xAB\xB2\xEE%,error")) << lines[0];  // 偏差%
+    EXPECT_TRUE(
+        lines[1].ends_with(",,,,\xD3\xD0\xCF\xDE\xD4\xAA\xD0\xA3\xBA\xCB\xCE\xB4\xD7\xF6\xA3\xBA"
+                           "\xC9\xCF\xD3\xCE\xCB\xAE\xC9\xEE\xB2\xBB\xB8\xDF\xD3\xDA\xCF\xC2\xD3\xCE"
+                           "\xCB\xAE\xC9\xEE\xA3\xAC\xB0\xD3\xC4\xDA\xC3\xBB\xD3\xD0\xC9\xF8\xC1\xF7"))
+        << lines[1];
+}
+
+TEST(FemColumns, AskedForOnTheCommandLine) {
+    const std::vector<std::string> with{"--fem", "cases.csv"}, without{"cases.csv"};
+    EXPECT_TRUE(parseCommandLine(with).fem);
+    EXPECT_FALSE(parseCommandLine(without).fem);
+    EXPECT_NE(helpText().find("--fem"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veltrane::batch
