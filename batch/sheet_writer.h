@@ -3,7 +3,8 @@
 // the rows as the run computed them. Each row's label is its field in the first column that
 // the program does not read, neither a quantity nor an optional column (its number when there
 // is none, or the field is blank); its 工程 column, when it has one, names the project. A GBK
-// table's texts come to the sheet, which is UTF-8, converted.
+// table's texts come to the sheet, which is UTF-8, converted. With --fem, each computed row's
+// finite-element check follows its page on a page of its own.
 
 #include <cstddef>
 #include <string_view>

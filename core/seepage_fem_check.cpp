@@ -17,6 +17,7 @@ FemCheck summarize(const FemSeepage& s, runtime::Currency formulaQ) {
     check.triangles = static_cast<int>(s.mesh.triangles.size());
     const double formula = static_cast<double>(formulaQ.tenThousandths) / 1e4;
     check.deviation = (formula - s.Q) / s.Q * 100.0;
+    check.net = flowNetOf(s);
     return check;
 }
 

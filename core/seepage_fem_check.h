@@ -1,13 +1,15 @@
 #pragma once
 // The finite-element solution as a check of the formula's result, in the few numbers that a
-// row of the batch's table or a page of the calculation sheet shows: fixed in size and
-// trivially copyable, so that it lives in each case's record beside the formula's values.
+// row of the batch's table or a page of the calculation sheet shows, and its flow net to draw:
+// fixed in size and trivially copyable, so that it lives in each case's record beside the
+// formula's values.
 
 #include <string_view>
 #include <type_traits>
 
 #include "core/discharge.h"
 #include "core/seepage_fem.h"
+#include "core/seepage_flow_net.h"
 
 namespace veltrane::core {
 
@@ -22,6 +24,7 @@ struct FemCheck {
     int triangles = 0;
     int iterations = 0;
     double lastChange = 0;  // how far the free surface moved in the last iteration, m
+    FlowNet net;            // the free surface, equipotentials and stream lines, for drawing
 };
 static_assert(std::is_trivially_copyable_v<FemCheck>);
 

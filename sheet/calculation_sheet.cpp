@@ -13,17 +13,32 @@ namespace {
 
 constexpr std::string_view kDocumentTitle = "堆石棱体排水土石坝渗流计算书";
 
+bool hasFemCheck(const CaseRecord& record);
+
 // The sections of a computed case's page, top to bottom: the basis of the method as a lead
-// paragraph, then the numbered sections. A further section (a numerical seepage analysis, say)
-// is one more row, where it belongs in the reading order; the numbers follow.
+// paragraph, then the numbered sections. A further section is one more row, where it belongs
+// in the reading order; the numbers follow. The finite-element check, when the case has one,
+// starts a second page of the case: the first is full.
 struct CaseSection {
     std::string_view title;  // empty for the lead paragraph
     void (*write)(std::string& out, const CaseRecord& record);
+    bool (*shown)(const CaseRecord& record) = nullptr;  // always, when none
+    bool startsPage = false;
 };
 constexpr CaseSection kCaseSections[] = {
-    {"", basisSection},      {"基本资料", inputsSection},    {"计算过程", calculationSection},
-    {"校核", checksSection}, {"浸润线", seepageLineSection}, {"断面图", drawingSection},
+    {"", basisSection},
+    {"基本资料", inputsSection},
+    {"计算过程", calculationSection},
+    {"校核", checksSection},
+    {"浸润线", seepageLineSection},
+    {"断面图", drawingSection},
+    {"数值校核（有限元）", femSection, hasFemCheck, true},
 };
+
+bool hasFemCheck(const CaseRecord& record) { return record.computed && record.checkedWithFem; }
+
+// The pages a case takes.
+std::size_t pagesOf(const CaseRecord& record) { return hasFemCheck(record) ? 2 : 1; }
 
 constexpr std::string_view kSectionNumbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
 static_assert(std::size(kCaseSections) <= std::size(kSectionNumbers));
@@ -36,15 +51,17 @@ void heading(std::string& out, std::string_view number, std::string_view title) 
     out += "</h2>\n";
 }
 
-// One case's page; number counts from 1.
+// One case's pages; number counts cases from 1, firstPage the pages of the cases from 1 (the
+// summary not counted).
 class Page {
 public:
     Page(std::string& out, std::string_view programVersion, std::string_view date, std::size_t number,
-         std::size_t pageCount)
+         std::size_t firstPage, std::size_t pageCount)
         : out_(out),
           programVersion_(programVersion),
           date_(date),
           number_(std::to_string(number)),
+          page_(firstPage),
           pageCount_(std::to_string(pageCount)) {}
 
     void write(const CaseRecord& record) {
@@ -57,14 +74,18 @@ public:
     }
 
 private:
-    void open(const CaseRecord& record) {
+    void runningHead(const CaseRecord& record) {
         out_ += "<section class=\"page\">\n<header class=\"running-head\"><span>";
         out_ += kDocumentTitle;
         out_ += " · Veltrane ";
         appendText(out_, programVersion_);
         out_ += "</span><span>工况 " + number_;
         out_ += record.computed ? " · 计算完成" : " · <span class=\"failed\">计算出错</span>";
-        out_ += " · 第 " + number_ + " 页，共 " + pageCount_ + " 页</span></header>\n";
+        out_ += " · 第 " + std::to_string(page_++) + " 页，共 " + pageCount_ + " 页</span></header>\n";
+    }
+
+    void open(const CaseRecord& record) {
+        runningHead(record);
         // The label heads the page from inside the title block's 工况.
         std::string label = "<h1>";
         if (record.label.text.empty())
@@ -85,6 +106,11 @@ private:
     void computed(const CaseRecord& record) {
         std::size_t numbered = 0;
         for (const CaseSection& section : kCaseSections) {
+            if (section.shown && !section.shown(record)) continue;
+            if (section.startsPage) {
+                out_ += "</section>\n";
+                runningHead(record);
+            }
             if (!section.title.empty()) heading(out_, kSectionNumbers[numbered++], section.title);
             section.write(out_, record);
         }
@@ -107,6 +133,7 @@ private:
     std::string_view programVersion_;
     std::string_view date_;
     std::string number_;
+    std::size_t page_;
     std::string pageCount_;
 };
 
@@ -137,7 +164,7 @@ void numberCell(std::string& out, double value) {
 }
 
 void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed,
-                        std::string_view project) {
+                        std::string_view project, const core::FemCheck* fem) {
     CaseRecord record;
     record.computed = true;
     record.label.text = label;
@@ -145,6 +172,10 @@ void recordComputedCase(std::string& records, std::string_view label, const core
     record.result = computed;
     record.review = core::reviewCase(computed);
     record.drawable = sectionIsDrawable(computed.fields);
+    if (fem) {
+        record.checkedWithFem = true;
+        record.fem = *fem;
+    }
     appendRecord(records, record, kLongestShownText);
 }
 
@@ -175,13 +206,21 @@ void CalculationSheet::write(const std::function<void(std::string_view)>& out) c
     appendText(piece, programVersion_);
     piece += "\">\n<style>\n";
     piece += styleSheet();
+    std::size_t pageCount = 0;
+    bool anyFemCheck = false;
+    CaseRecord record;
+    for (RecordReader counter(records_); counter.next(record);) {
+        pageCount += pagesOf(record);
+        anyFemCheck = anyFemCheck || hasFemCheck(record);
+    }
+    if (anyFemCheck) piece += femStyleSheet();
     piece += "</style>\n</head>\n<body>\n";
     if (caseCount_ > 1) appendSummaryPage(piece, records_, caseCount_, calculationDate_);
 
     RecordReader reader(records_);
-    CaseRecord record;
-    for (std::size_t number = 1; reader.next(record); ++number) {
-        Page(piece, programVersion_, calculationDate_, number, caseCount_).write(record);
+    for (std::size_t number = 1, page = 1; reader.next(record); ++number) {
+        Page(piece, programVersion_, calculationDate_, number, page, pageCount).write(record);
+        page += pagesOf(record);
         if (piece.size() >= kPiece) {
             out(piece);
             piece.clear();
@@ -194,7 +233,8 @@ void CalculationSheet::write(const std::function<void(std::string_view)>& out) c
 std::string sheetOfOneCase(const core::ComputedCase& computed, std::string_view programVersion,
                            std::string_view calculationDate) {
     CalculationSheet sheet(programVersion, calculationDate);
-    sheet.computedCase("", computed);
+    const core::FemCheck fem = core::checkWithFem(computed.fields);
+    sheet.computedCase("", computed, {}, &fem);
     std::string html;
     sheet.write([&](std::string_view piece) { html += piece; });
     return html;

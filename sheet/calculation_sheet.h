@@ -4,13 +4,17 @@
 // summary of them comes first; then one case per A4 page, headed by the case's label and a
 // title block to sign, its sections in reading order: the basis of the method, the inputs,
 // the calculation, the checks, the seepage line, the section to scale, and every computed
-// value to its last digit. A case that failed gets its inputs and its error instead.
+// value to its last digit. A case that failed gets its inputs and its error instead. A case
+// checked by finite elements gets a second page: the numerical solution beside the formula,
+// its flow net drawn over the section (the appendix follows it there). Pages are numbered
+// through the cases' pages, the summary not counted.
 //
 // The date of the calculation comes from whoever writes the sheet (the window and the batch
 // give today's local date), so that the same cases on the same date give the same bytes.
 //
 // Cases come one at a time, already computed, and are kept as compact records (about one and
-// a half kilobytes a case, the checks and the seepage line included) until the last one is in;
+// a half kilobytes a case, the checks and the seepage line included; some three more with the
+// finite-element check and its flow net) until the last one is in;
 // only then is the document written, page by page, into whatever takes it. So the head of the
 // document can say what only all cases together tell (how many pages there are, which case
 // governs), and memory stays small however many pages follow.
@@ -23,6 +27,7 @@
 
 #include "core/computed_case.h"
 #include "core/quantities.h"
+#include "core/seepage_fem_check.h"
 
 namespace veltrane::sheet {
 
@@ -41,9 +46,10 @@ using TypedTexts = std::array<std::string_view, core::kInputQuantities.size()>;
 
 // Cases as records, for CalculationSheet::addRecords: made on any thread, in any string.
 // label: UTF-8; empty is shown as "工况 n", n counting cases from 1. project: the 工程 the case
-// belongs to, UTF-8, empty when not given.
+// belongs to, UTF-8, empty when not given. fem: the case's finite-element check, when it was
+// asked for (core::checkWithFem); its page then follows the case's first.
 void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed,
-                        std::string_view project = {});
+                        std::string_view project = {}, const core::FemCheck* fem = nullptr);
 // typed: the case's ten fields as they stood, in core::kInputQuantities order; error worded
 // as in the table's error column.
 void recordFailedCase(std::string& records, std::string_view label, const TypedTexts& typed, std::string_view error,
@@ -55,8 +61,9 @@ public:
     CalculationSheet(std::string_view programVersion, std::string_view calculationDate)
         : programVersion_(programVersion), calculationDate_(calculationDate) {}
 
-    void computedCase(std::string_view label, const core::ComputedCase& computed, std::string_view project = {}) {
-        recordComputedCase(records_, label, computed, project);
+    void computedCase(std::string_view label, const core::ComputedCase& computed, std::string_view project = {},
+                      const core::FemCheck* fem = nullptr) {
+        recordComputedCase(records_, label, computed, project, fem);
         ++caseCount_;
     }
     void failedCase(std::string_view label, const TypedTexts& typed, std::string_view error,
@@ -80,7 +87,8 @@ private:
     std::size_t caseCount_ = 0;
 };
 
-// The whole sheet of one computed case, as the window saves it: a single page headed "工况 1".
+// The whole sheet of one computed case, as the window saves it, headed "工况 1": its page and
+// the page of its finite-element check.
 std::string sheetOfOneCase(const core::ComputedCase& computed, std::string_view programVersion,
                            std::string_view calculationDate);
 

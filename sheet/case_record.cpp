@@ -43,6 +43,8 @@ void appendRecord(std::string& records, const CaseRecord& record, std::size_t li
         appendValue(records, record.result);
         appendValue(records, record.review);
         appendValue(records, record.drawable);
+        appendValue(records, record.checkedWithFem);
+        if (record.checkedWithFem) appendValue(records, record.fem);
         return;
     }
     for (const ShownText& typed : record.typed) appendText(records, typed, limit);
@@ -74,6 +76,8 @@ bool RecordReader::next(CaseRecord& record) {
         value(record.result);
         value(record.review);
         value(record.drawable);
+        value(record.checkedWithFem);
+        if (record.checkedWithFem) value(record.fem);
         return true;
     }
     for (ShownText& typed : record.typed) typed = text();

@@ -9,6 +9,7 @@
 
 #include "core/computed_case.h"
 #include "core/quantities.h"
+#include "core/seepage_fem_check.h"
 #include "sheet/calculation_sheet.h"
 
 namespace veltrane::sheet {
@@ -20,7 +21,9 @@ struct CaseRecord {
     // A computed case.
     core::ComputedCase result{};
     core::CaseReview review{};
-    bool drawable = false;  // whether the section can be drawn to scale
+    bool drawable = false;        // whether the section can be drawn to scale
+    bool checkedWithFem = false;  // whether the finite-element check was asked for; then fem holds it
+    core::FemCheck fem{};
     // A failed case: what was typed, and why it failed.
     std::array<ShownText, core::kInputQuantities.size()> typed;
     ShownText error;

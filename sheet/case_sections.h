@@ -26,6 +26,9 @@ void checksSection(std::string& out, const CaseRecord& record);
 void seepageLineSection(std::string& out, const CaseRecord& record);
 // 断面图: the section to scale, or why it cannot be drawn.
 void drawingSection(std::string& out, const CaseRecord& record);
+// 数值校核（有限元）: the finite-element solution beside the formula, its flow net drawn over
+// the section; or why the check could not be made.
+void femSection(std::string& out, const CaseRecord& record);
 // 附：全精度数值: every computed value in the shortest text that reads back as the same Double.
 void fullPrecisionSection(std::string& out, const CaseRecord& record);
 

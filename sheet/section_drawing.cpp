@@ -328,10 +328,13 @@ void elevations(SvgCanvas& svg, const Layout& l, const core::LevelElevations& le
     svg.text({l.drainTopEnd.x + 1, l.drainTopEnd.y - 0.8}, label(levels.drainTop), Anchor::Start, "note");
 }
 
-// Scale bar and legend along the bottom. The drawing is laid out at a round scale, but a
-// figure in a report gets resized: the bar, not a ratio, tells its scale.
-void scaleBarAndLegend(SvgCanvas& svg, const Layout& l) {
-    const double barY = l.height - 6;
+// Where the scale bar and the legend stand.
+double barY(const Layout& l) { return l.height - 6; }
+
+// The scale bar along the bottom. The drawing is laid out at a round scale, but a figure in a
+// report gets resized: the bar, not a ratio, tells its scale.
+void scaleBar(SvgCanvas& svg, const Layout& l) {
+    const double barY = sheet::barY(l);
     const double barMm = l.barLength / l.paper.metresPerMillimetre;
     for (int i = 0; i < 4; ++i)
         svg.rectangle({4 + barMm / 4 * i, barY}, barMm / 4, 1.2, i % 2 == 0 ? "bar-dark" : "bar-light");
@@ -339,7 +342,10 @@ void scaleBarAndLegend(SvgCanvas& svg, const Layout& l) {
     svg.text({4 + barMm / 2, barY - 1}, plain(dimensionFigure(l.barLength / 2)), Anchor::Middle, "note");
     svg.text({4 + barMm, barY - 1}, plain(dimensionFigure(l.barLength) + " m"), Anchor::Middle, "note");
     svg.text({4 + barMm + 8, barY + 1.2}, plain("按比例绘制，尺寸单位 m"), Anchor::Start, "note");
+}
 
+void legend(SvgCanvas& svg, const Layout& l) {
+    const double barY = sheet::barY(l);
     const double legendX = kWidth - 88;
     svg.line({legendX, barY - 2.6}, {legendX + 7, barY - 2.6}, "seepage");
     svg.text({legendX + 9, barY - 1.8}, plain("浸润线（计算）"), Anchor::Start, "note");
@@ -368,7 +374,22 @@ void appendSectionDrawing(std::string& out, const Form1Fields& f, const core::Ca
     dimensions(svg, *layout, f);
     if (const std::optional<core::LevelElevations> levels = core::levelElevations(f, options))
         elevations(svg, *layout, *levels);
-    scaleBarAndLegend(svg, *layout);
+    scaleBar(svg, *layout);
+    legend(svg, *layout);
+}
+
+void appendSectionDrawingUnder(std::string& out, const Form1Fields& f, std::string_view title,
+                               const SectionOverlay& overlay) {
+    const std::optional<Layout> layout = layOut(f);
+    if (!layout) return;
+    SvgCanvas svg(out, kWidth, layout->height, title);
+    water(svg, *layout, f);
+    outline(svg, *layout);
+    surfacesAndFoundation(svg, *layout);
+    seepageLine(svg, *layout);
+    scaleBar(svg, *layout);
+    const Paper& paper = layout->paper;
+    overlay(svg, [&](SectionPoint p) { return paper.at(p); }, {kWidth - 88, barY(*layout)});
 }
 
 }  // namespace veltrane::sheet

@@ -5,10 +5,14 @@
 // not know; the line on from x = Le to where it meets the drain's face; and the textbooks'
 // correction at the upstream face. With the foundation's elevation, the levels as elevations.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/case_options.h"
+#include "core/dam_section.h"
 #include "core/discharge.h"
+#include "sheet/svg_canvas.h"
 
 namespace veltrane::sheet {
 
@@ -21,5 +25,15 @@ bool sectionIsDrawable(const core::Form1Fields& f);
 // The drawing, for fields where sectionIsDrawable holds; nothing for others.
 // With the foundation's elevation among the options, the levels are marked as elevations too.
 void appendSectionDrawing(std::string& out, const core::Form1Fields& f, const core::CaseOptions& options = {});
+
+// The same section at the same scale, bare of dimensions and legend, for a drawing of
+// something else over it: water, dam, drain, the formula's seepage line and the scale bar;
+// then overlay draws with toPaper (metres of the section to paper) and puts its legend at
+// legendAt, where the section's own legend would stand. Nothing for fields where
+// sectionIsDrawable does not hold.
+using ToPaper = std::function<PaperPoint(core::SectionPoint)>;
+using SectionOverlay = std::function<void(SvgCanvas& svg, const ToPaper& toPaper, PaperPoint legendAt)>;
+void appendSectionDrawingUnder(std::string& out, const core::Form1Fields& f, std::string_view title,
+                               const SectionOverlay& overlay);
 
 }  // namespace veltrane::sheet

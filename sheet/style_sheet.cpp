@@ -121,4 +121,16 @@ svg .bar-light { fill: #fff; stroke: #111; stroke-width: 0.15; }
 )";
 }
 
+std::string_view femStyleSheet() {
+    return R"(table.fem { table-layout: fixed; }
+table.fem th:nth-child(1) { width: 30%; }
+table.fem th:nth-child(2) { width: 10%; }
+.fem-method { margin: 1mm 0; }
+svg .fem-surface { fill: none; stroke: #1d4ed8; stroke-width: 0.45; }
+svg .equipotential { fill: none; stroke: #1d4ed8; stroke-width: 0.18; stroke-dasharray: 0.9 0.5; }
+svg .stream-line { fill: none; stroke: #0f766e; stroke-width: 0.22; }
+svg .fem-exit { fill: #1d4ed8; stroke: #fff; stroke-width: 0.2; }
+)";
+}
+
 }  // namespace veltrane::sheet

@@ -7,5 +7,8 @@
 namespace veltrane::sheet {
 
 std::string_view styleSheet();
+// What only a sheet with a finite-element check draws: the flow net. Added to the styles of
+// such a sheet alone, so that a sheet without one stays as it was.
+std::string_view femStyleSheet();
 
 }  // namespace veltrane::sheet

@@ -99,10 +99,18 @@ void appendSummaryPage(std::string& out, std::string_view records, std::size_t c
         "</tr></thead><tbody>\n";
     RecordReader reader(records);
     CaseRecord record;
-    for (std::size_t number = 1; reader.next(record); ++number) row(out, number, record, all.governing == number);
+    bool femChecked = false;
+    for (std::size_t number = 1; reader.next(record); ++number) {
+        row(out, number, record, all.governing == number);
+        femChecked = femChecked || (record.computed && record.checkedWithFem);
+    }
     out +=
         "</tbody></table>\n<p class=\"case-note\">控制工况：渗流量 <i>Q</i> 最大的工况。警告：该工况校核中结论为"
-        "“警告”的条数（未校核的不计）。各工况的计算见以后各页，第 1 页起按工况编号。</p>\n</section>\n";
+        "“警告”的条数（未校核的不计）。";
+    // With the finite-element check a computed case takes two pages, and the numbers part.
+    out += femChecked ? "各工况的计算见以后各页，第 1 页起按工况顺序编页；算出的工况，其有限元校核另占紧随的一页。"
+                      : "各工况的计算见以后各页，第 1 页起按工况编号。";
+    out += "</p>\n</section>\n";
 }
 
 }  // namespace veltrane::sheet

@@ -15,13 +15,15 @@
 namespace veltrane::batch {
 namespace {
 
-std::string sheetOf(const std::string& tableText, std::size_t piece = 7) {
+std::string sheetOf(const std::string& tableText, std::size_t piece = 7, bool fem = false) {
     files::MemorySource source(tableText, piece);  // in small pieces, as a pipe may deliver them
     files::MemorySink table;
-    ResultTable result(table);
+    ResultTable result(table, fem);
     SheetWriter sheet("1.00", "2026-12-13");
     RowWriter* const writers[] = {&result, &sheet};
-    runBatch(source, writers, {});
+    RunOptions options;
+    options.fem = fem;
+    runBatch(source, writers, options);
     files::MemorySink out;
     sheet.finish(out);
     return out.text;
@@ -57,6 +59,26 @@ TEST(SheetWriter, RowsCountedAsTheRunCountsThem) {
     const std::string sheet = sheetOf("H1,H2,Hd,m1,m2,h,m,b,k,L\n1,2,3,4,5,6,7,8,9,10\n\n\"1\",2,3,4,5,6,7,8,9,10\n");
     EXPECT_EQ(headings(sheet), (std::vector<std::string>{"工况 1", "工况 2"}));
     EXPECT_NE(sheet.find("第 2 页，共 2 页"), std::string::npos);
+}
+
+// --fem: each computed row's check follows its page on a page of its own, or says why it was
+// not made; a row the formula does not compute keeps its one page. Without --fem the rows'
+// pages are as they were.
+TEST(SheetWriter, FemCheckPageFollowsEachComputedRow) {
+    const std::string table = "case,H1,H2,Hd,m1,m2,h,m,b,k,L\nDam A," + testing::workedExampleRow() +
+                              "\nDam B,5,30,33,3,2.5,8,1.5,2,100,200\nDam C,30,5,33,-0.5,2.5,8,1.5,2,100,200\n";
+    const std::string checked = sheetOf(table, 7, true), plain = sheetOf(table);
+    const auto count = [](const std::string& text, std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(checked, "数值校核（有限元）"), 2u);
+    EXPECT_EQ(count(checked, "有限元流网图"), 1u);
+    EXPECT_EQ(count(checked, core::femErrorText(core::FemError::NoWater)), 1u);
+    EXPECT_NE(checked.find("工况 3 · <span class=\"failed\">计算出错</span> · 第 5 页，共 5 页"), std::string::npos);
+    EXPECT_EQ(count(plain, "数值校核"), 0u);
+    EXPECT_NE(plain.find("工况 3 · <span class=\"failed\">计算出错</span> · 第 3 页，共 3 页"), std::string::npos);
 }
 
 // A label, or a failed case's field, longer than anyone types shows its first characters,

@@ -1,0 +1,185 @@
+// The finite-element check on the sheet: its numbers as core::checkWithFem gives them, its
+// flow net over the section, on a second page of the case with the pages numbered through;
+// why a check was not made; and a sheet without the check as it always was.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "core/seepage_fem_check.h"
+#include "sheet/calculation_sheet.h"
+#include "tests/support/dam_inputs.h"
+
+namespace veltrane::sheet {
+namespace {
+
+using veltrane::testing::computedCase;
+using veltrane::testing::DamInputs;
+
+constexpr std::string_view kDate = "2026-12-13";
+constexpr std::string_view kPageStart = "<section class=\"page\">";
+
+// A table cell's text of the value, in its shortest form: ">573.5743452095435<".
+std::string cellText(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    std::string cell = ">";
+    cell.append(text, end);
+    cell += '<';
+    return cell;
+}
+
+std::size_t occurrences(const std::string& text, std::string_view what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+    return count;
+}
+
+// The n-th page of a case, from 1, as the running heads count them (the summary not counted).
+std::string page(const std::string& sheet, std::size_t n) {
+    std::size_t start = std::string::npos;
+    for (std::size_t i = 0; i < n; ++i) start = sheet.find(kPageStart, start + 1);
+    if (start == std::string::npos) return "";
+    return sheet.substr(start, sheet.find("</section>", start) - start);
+}
+
+std::string rowOf(const std::string& page, std::string_view firstCell) {
+    const std::size_t cell = page.find(firstCell);
+    if (cell == std::string::npos) return "";
+    return page.substr(cell, page.find("</tr>", cell) - cell);
+}
+
+std::string written(const CalculationSheet& sheet) {
+    std::string out;
+    sheet.write([&](std::string_view piece) { out += piece; });
+    return out;
+}
+
+TEST(FemSection, WorkedExampleShowsTheCheckAsTheSolverGivesIt) {
+    const core::ComputedCase computed = computedCase({});
+    const core::FemCheck fem = core::checkWithFem(computed.fields);
+    ASSERT_EQ(fem.error, core::FemError::None);
+    const std::string sheet = sheetOfOneCase(computed, "1.00", kDate);
+    ASSERT_EQ(occurrences(sheet, kPageStart), 2u);
+    const std::string first = page(sheet, 1), second = page(sheet, 2);
+
+    // The case's page as before, up to its drawing; the check and the appendix on the next.
+    EXPECT_NE(first.find("第 1 页，共 2 页"), std::string::npos);
+    EXPECT_NE(first.find("五、断面图"), std::string::npos);
+    EXPECT_EQ(first.find("附：全精度数值"), std::string::npos);
+    EXPECT_NE(second.find("工况 1 · 计算完成 · 第 2 页，共 2 页"), std::string::npos);
+    EXPECT_NE(second.find("<h2>六、数值校核（有限元）</h2>"), std::string::npos);
+    EXPECT_LT(second.find("数值校核"), second.find("附：全精度数值"));
+
+    const struct {
+        std::string_view row;
+        double value;
+    } rows[] = {
+        {"单宽渗流量（有限元", fem.q}, {"单宽流出量", fem.outflow},     {"坝段渗流量（有限元）", fem.Q},
+        {"公式的偏差", fem.deviation}, {"出逸点高度", fem.exitPoint.y}, {"出逸点距上游坝踵", fem.exitPoint.x},
+    };
+    for (const auto& [row, value] : rows) EXPECT_NE(rowOf(second, row).find(cellText(value)), std::string::npos) << row;
+    EXPECT_NE(second.find(std::to_string(fem.columns) + " × " + std::to_string(fem.rows) + " 个节点，" +
+                          std::to_string(fem.triangles) + " 个三角形单元；迭代 " + std::to_string(fem.iterations) +
+                          " 次收敛"),
+              std::string::npos);
+    for (std::string_view words :
+         {"试算浸润线法", "线性三角形单元", "完全透水", "逸出面，水头等于高程", "为计算结果；有限元数值解只作校核"})
+        EXPECT_NE(second.find(words), std::string::npos) << words;
+
+    // The flow net over the section: every line the net holds, the free surface, its exit.
+    EXPECT_NE(second.find("<title>有限元流网图</title>"), std::string::npos);
+    EXPECT_EQ(occurrences(second, "class=\"equipotential\""), fem.net.equipotentials.size() + 1);  // + legend
+    EXPECT_EQ(occurrences(second, "class=\"stream-line\""), fem.net.streamLines.size() + 1);
+    EXPECT_EQ(occurrences(second, "class=\"fem-surface\""), 2u);
+    EXPECT_EQ(occurrences(second, "class=\"fem-exit\""), 2u);
+}
+
+// The net as drawn: each stream line enters through the upstream face below the reservoir
+// and runs downstream; each equipotential rises from the foundation; the free surface runs
+// from the reservoir's edge on the face down to the exit point, above the tailwater.
+TEST(FemSection, FlowNetLiesInTheFlowRegion) {
+    const DamInputs in;
+    const core::FemCheck fem = core::checkWithFem(computedCase(in).fields);
+    ASSERT_EQ(fem.error, core::FemError::None);
+    const auto& surface = fem.net.freeSurface;
+    ASSERT_GT(surface.count, 10);
+    EXPECT_NEAR(surface.points[0].x, in.m1 * in.H1, 1e-4);
+    EXPECT_NEAR(surface.points[0].y, in.H1, 1e-4);
+    const core::NetPoint last = surface.points[static_cast<std::size_t>(surface.count - 1)];
+    EXPECT_FLOAT_EQ(last.x, static_cast<float>(fem.exitPoint.x));
+    EXPECT_GT(last.y, in.H2);
+    for (const auto& line : fem.net.streamLines) {
+        ASSERT_GT(line.count, 10);
+        const core::NetPoint entry = line.points[0];
+        EXPECT_NEAR(entry.y, entry.x / in.m1, 1e-3) << "on the upstream face";
+        EXPECT_LT(entry.y, in.H1);
+        for (int i = 1; i < line.count; ++i)
+            EXPECT_GT(line.points[static_cast<std::size_t>(i)].x, line.points[static_cast<std::size_t>(i - 1)].x);
+    }
+    for (const auto& line : fem.net.equipotentials) {
+        ASSERT_GT(line.count, 10);
+        EXPECT_FLOAT_EQ(line.points[0].y, 0.0f);
+        EXPECT_GT(line.points[static_cast<std::size_t>(line.count - 1)].y, in.H2);
+    }
+}
+
+TEST(FemSection, CaseTheSolverCannotHandleSaysWhy) {
+    const struct {
+        const char* name;
+        DamInputs in;
+        core::FemOptions options;
+        core::FemError error;
+    } cases[] = {
+        {"no water flows downstream", {.H1 = 5, .H2 = 30}, {}, core::FemError::NoWater},
+        {"the free surface does not settle", {}, {.maxIterations = 1}, core::FemError::NoConvergence},
+    };
+    for (const auto& c : cases) {
+        const core::ComputedCase computed = computedCase(c.in);
+        const core::FemCheck fem = core::checkWithFem(computed.fields, c.options);
+        ASSERT_EQ(fem.error, c.error) << c.name;
+        CalculationSheet sheet("1.00", kDate);
+        sheet.computedCase("A", computed, {}, &fem);
+        const std::string second = page(written(sheet), 2);
+        EXPECT_NE(second.find("数值校核（有限元）"), std::string::npos) << c.name;
+        EXPECT_NE(second.find(core::femErrorText(c.error)), std::string::npos) << c.name;
+        EXPECT_EQ(second.find("单宽渗流量（有限元"), std::string::npos) << c.name;
+        EXPECT_EQ(second.find("有限元流网图"), std::string::npos) << c.name;
+        EXPECT_NE(second.find("附：全精度数值"), std::string::npos) << c.name;
+    }
+}
+
+// Without the check a sheet stays as it was: one page a case, no trace of the check, not even
+// in its styles. With it on one case, the other cases' pages are the same but for the count
+// of pages, and the numbers run on through the check's page.
+TEST(FemSection, OnlyTheCheckedCaseGetsAPageMore) {
+    const core::ComputedCase a = computedCase({}), b = computedCase({.H2 = 3}), c = computedCase({.b = 6});
+    const core::FemCheck fem = core::checkWithFem(b.fields);
+    CalculationSheet without("1.00", kDate), with("1.00", kDate);
+    for (CalculationSheet* sheet : {&without, &with}) {
+        sheet->computedCase("A", a);
+        sheet->computedCase("B", b, {}, sheet == &with ? &fem : nullptr);
+        sheet->computedCase("C", c);
+    }
+    const std::string plain = written(without), checked = written(with);
+    EXPECT_EQ(plain.find("数值校核"), std::string::npos);
+    EXPECT_EQ(plain.find("fem"), std::string::npos);
+    EXPECT_NE(checked.find("svg .fem-surface"), std::string::npos);
+
+    ASSERT_EQ(occurrences(plain, kPageStart), 3u);
+    ASSERT_EQ(occurrences(checked, kPageStart), 4u);
+    const auto recount = [](std::string text) {
+        const std::size_t at = text.find("共 4 页");
+        return at == std::string::npos ? text : text.replace(at, std::string_view("共 4 页").size(), "共 3 页");
+    };
+    EXPECT_EQ(recount(page(checked, 1)), page(plain, 1));
+    const std::string_view heads[] = {"工况 1 · 计算完成 · 第 1 页，共 4 页", "工况 2 · 计算完成 · 第 2 页，共 4 页",
+                                      "工况 2 · 计算完成 · 第 3 页，共 4 页", "工况 3 · 计算完成 · 第 4 页，共 4 页"};
+    for (std::size_t i = 0; i < std::size(heads); ++i)
+        EXPECT_NE(page(checked, i + 1).find(heads[i]), std::string::npos) << heads[i];
+    EXPECT_NE(page(checked, 3).find("数值校核（有限元）"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veltrane::sheet
