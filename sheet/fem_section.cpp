@@ -121,7 +121,10 @@ void femSection(std::string& out, const CaseRecord& record) {
     appendNumber(out, fem.lastChange);
     out += " m。</p>\n";
     out += kCheckOnly;
-    if (!record.drawable) return;
+    if (!record.drawable) {
+        out += "<p class=\"no-drawing\">断面无法按比例绘出（见断面图），流网图从略。</p>\n";
+        return;
+    }
     out += "<figure>";
     appendSectionDrawingUnder(
         out, record.result.fields, "有限元流网图",

@@ -150,6 +150,20 @@ TEST(FemSection, CaseTheSolverCannotHandleSaysWhy) {
     }
 }
 
+// A section the formula's page cannot draw (a vertical upstream face fails its slope check)
+// is solved all the same; its page gives the figures and says why there is no flow net.
+TEST(FemSection, SectionThatCannotBeDrawnKeepsItsFigures) {
+    const core::ComputedCase computed = computedCase({.m1 = 0});
+    const core::FemCheck fem = core::checkWithFem(computed.fields);
+    ASSERT_EQ(fem.error, core::FemError::None);
+    CalculationSheet sheet("1.00", kDate);
+    sheet.computedCase("A", computed, {}, &fem);
+    const std::string second = page(written(sheet), 2);
+    EXPECT_NE(rowOf(second, "单宽渗流量（有限元").find(cellText(fem.q)), std::string::npos);
+    EXPECT_NE(second.find("断面无法按比例绘出（见断面图），流网图从略"), std::string::npos);
+    EXPECT_EQ(second.find("<svg"), std::string::npos);
+}
+
 // Without the check a sheet stays as it was: one page a case, no trace of the check, not even
 // in its styles. With it on one case, the other cases' pages are the same but for the count
 // of pages, and the numbers run on through the check's page.
