@@ -9,11 +9,16 @@
 #include <functional>
 #include <string>
 
+#include "tests/sheet/sheet_text.h"
 #include "tests/support/dam_inputs.h"
 
 namespace veltrane::sheet {
 namespace {
 
+using testing::occurrences;
+using testing::page;
+using testing::rowStartingWith;
+using testing::written;
 using veltrane::testing::computedCase;
 using veltrane::testing::DamInputs;
 using veltrane::testing::kWorkedExampleDischarge;
@@ -27,33 +32,6 @@ std::array<std::string_view, 10> workedExampleTyped(std::size_t quantity, std::s
     for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = kWorkedExampleInputs[i].text;
     typed[quantity] = text;
     return typed;
-}
-
-std::size_t occurrences(const std::string& text, std::string_view what) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
-    return count;
-}
-
-// The text of the table row that starts with the given cell.
-std::string rowStartingWith(const std::string& page, std::string_view firstCell) {
-    const std::size_t cell = page.find(firstCell);
-    if (cell == std::string::npos) return "";
-    const std::size_t start = page.rfind("<tr", cell);
-    return page.substr(start, page.find("</tr>", cell) - start);
-}
-
-// The page of the n-th case, from 1.
-std::string page(const std::string& sheet, std::size_t n) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) start = sheet.find("<section class=\"page\">", start + 1);
-    return sheet.substr(start, sheet.find("</section>", start) - start);
-}
-
-std::string written(const CalculationSheet& sheet) {
-    std::string out;
-    sheet.write([&](std::string_view piece) { out += piece; });
-    return out;
 }
 
 std::string sheetOf(const std::function<void(CalculationSheet&)>& cases) {

@@ -9,11 +9,16 @@
 
 #include "core/seepage_fem_check.h"
 #include "sheet/calculation_sheet.h"
+#include "tests/sheet/sheet_text.h"
 #include "tests/support/dam_inputs.h"
 
 namespace veltrane::sheet {
 namespace {
 
+using testing::occurrences;
+using testing::page;
+using testing::rowStartingWith;
+using testing::written;
 using veltrane::testing::computedCase;
 using veltrane::testing::DamInputs;
 
@@ -28,32 +33,6 @@ std::string cellText(double value) {
     cell.append(text, end);
     cell += '<';
     return cell;
-}
-
-std::size_t occurrences(const std::string& text, std::string_view what) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
-    return count;
-}
-
-// The n-th page of a case, from 1, as the running heads count them (the summary not counted).
-std::string page(const std::string& sheet, std::size_t n) {
-    std::size_t start = std::string::npos;
-    for (std::size_t i = 0; i < n; ++i) start = sheet.find(kPageStart, start + 1);
-    if (start == std::string::npos) return "";
-    return sheet.substr(start, sheet.find("</section>", start) - start);
-}
-
-std::string rowOf(const std::string& page, std::string_view firstCell) {
-    const std::size_t cell = page.find(firstCell);
-    if (cell == std::string::npos) return "";
-    return page.substr(cell, page.find("</tr>", cell) - cell);
-}
-
-std::string written(const CalculationSheet& sheet) {
-    std::string out;
-    sheet.write([&](std::string_view piece) { out += piece; });
-    return out;
 }
 
 TEST(FemSection, WorkedExampleShowsTheCheckAsTheSolverGivesIt) {
@@ -79,7 +58,8 @@ TEST(FemSection, WorkedExampleShowsTheCheckAsTheSolverGivesIt) {
         {"单宽渗流量（有限元", fem.q}, {"单宽流出量", fem.outflow},     {"坝段渗流量（有限元）", fem.Q},
         {"公式的偏差", fem.deviation}, {"出逸点高度", fem.exitPoint.y}, {"出逸点距上游坝踵", fem.exitPoint.x},
     };
-    for (const auto& [row, value] : rows) EXPECT_NE(rowOf(second, row).find(cellText(value)), std::string::npos) << row;
+    for (const auto& [row, value] : rows)
+        EXPECT_NE(rowStartingWith(second, row).find(cellText(value)), std::string::npos) << row;
     EXPECT_NE(second.find(std::to_string(fem.columns) + " × " + std::to_string(fem.rows) + " 个节点，" +
                           std::to_string(fem.triangles) + " 个三角形单元；迭代 " + std::to_string(fem.iterations) +
                           " 次收敛"),
@@ -130,7 +110,7 @@ TEST(FemSection, SectionThatCannotBeDrawnKeepsItsFigures) {
     CalculationSheet sheet("1.00", kDate);
     sheet.computedCase("A", computed, {}, &fem);
     const std::string second = page(written(sheet), 2);
-    EXPECT_NE(rowOf(second, "单宽渗流量（有限元").find(cellText(fem.q)), std::string::npos);
+    EXPECT_NE(rowStartingWith(second, "单宽渗流量（有限元").find(cellText(fem.q)), std::string::npos);
     EXPECT_NE(second.find("断面无法按比例绘出（见断面图），流网图从略"), std::string::npos);
     EXPECT_EQ(second.find("<svg"), std::string::npos);
 }
