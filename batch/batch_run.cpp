@@ -63,6 +63,7 @@ struct RowScratch {
         for (const RowWriter* writer : table.writers) renderers.push_back(writer->renderer());
     }
     std::array<std::string, kQuantityCount> fields;
+    std::array<std::string, kQuantityCount> quantitiesUtf8;
     std::array<std::string, kOptionalCount> optionFields;  // in UTF-8
     std::string label;
     std::string project;
@@ -92,9 +93,9 @@ bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& bat
     return !batch.rows.empty();
 }
 
-// A field's value in UTF-8, converted when the table is GBK: "非常" reads the same in either.
-std::string_view utf8Field(std::string_view text, const FieldSpan& field, TextEncoding encoding, std::string& scratch) {
-    const std::string_view value = fieldValue(text, field, scratch);
+// A field's value in UTF-8, converted when the table is GBK: "非常" and full-width "３３" read
+// the same in either.
+std::string_view asUtf8(std::string_view value, TextEncoding encoding, std::string& scratch) {
     if (encoding == TextEncoding::Utf8 || files::isPlainAscii(value)) return value;
     scratch = files::utf8FromGbk(value);
     return scratch;
@@ -110,15 +111,21 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
     for (const PendingRow& pending : batch.rows) {
         ComputedRow row;
         row.text = std::string_view(batch.text.data() + pending.textBegin, pending.textLength);
-        for (std::size_t i = 0; i < kQuantityCount; ++i)
+        // The writers get the fields as the table has them; the number reader gets them in UTF-8.
+        QuantityTexts quantities{};
+        for (std::size_t i = 0; i < kQuantityCount; ++i) {
             row.quantities[i] = fieldValue(row.text, pending.quantities[i], scratch.fields[i]);
+            quantities[i] = asUtf8(row.quantities[i], table.encoding, scratch.quantitiesUtf8[i]);
+        }
         OptionTexts options{};
         for (std::size_t i = 0; i < kOptionalCount; ++i)
-            if (table.columns.optional[i] != kNoColumn)
-                options[i] = utf8Field(row.text, pending.options[i], table.encoding, scratch.optionFields[i]);
+            if (table.columns.optional[i] != kNoColumn) {
+                std::string& field = scratch.optionFields[i];
+                options[i] = asUtf8(fieldValue(row.text, pending.options[i], field), table.encoding, field);
+            }
         if (table.columns.label != kNoColumn) row.label = fieldValue(row.text, pending.label, scratch.label);
         if (table.columns.project != kNoColumn) row.project = fieldValue(row.text, pending.project, scratch.project);
-        row.computed = calculateRow(row.quantities, options, scratch.computed, scratch.reason);
+        row.computed = calculateRow(quantities, options, scratch.computed, scratch.reason);
         if (row.computed)
             row.result = &scratch.computed;
         else

@@ -14,6 +14,7 @@
 #include "batch/run_error.h"
 #include "batch/sheet_writer.h"
 #include "files/file_identity.h"
+#include "files/local_date.h"
 #include "files/output_file.h"
 #include "files/streams.h"
 #include "veltrane/version.h"
@@ -123,7 +124,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     ResultTable resultTable(output);
     std::optional<SheetWriter> sheet;
     std::vector<RowWriter*> writers{&resultTable};
-    if (line.sheet) writers.push_back(&sheet.emplace(kVersionText));
+    if (line.sheet) writers.push_back(&sheet.emplace(kVersionText, files::todaysLocalDate()));
     const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr),
                              line.encoding};
     const RunSummary summary = runBatch(input, writers, options, progress ? &*progress : nullptr);

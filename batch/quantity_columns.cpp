@@ -11,11 +11,13 @@ namespace {
 
 // Where a header name stands among the columns the program reads: its slot in found, or
 // nullptr for a column that passes through.
+// (std::find_if: the page's C++ library, libc++ 13, has no std::ranges::find.)
 std::size_t* slotOf(std::string_view name, QuantityColumns& found) {
-    const auto quantity = std::ranges::find(core::kInputQuantities, name, &core::InputQuantity::symbol);
+    const auto named = [&](const auto& column) { return column.symbol == name; };
+    const auto quantity = std::find_if(core::kInputQuantities.begin(), core::kInputQuantities.end(), named);
     if (quantity != core::kInputQuantities.end())
         return &found.column[static_cast<std::size_t>(quantity - core::kInputQuantities.begin())];
-    const auto option = std::ranges::find(core::kOptionalInputs, name, &core::OptionalInput::symbol);
+    const auto option = std::find_if(core::kOptionalInputs.begin(), core::kOptionalInputs.end(), named);
     if (option != core::kOptionalInputs.end())
         return &found.optional[static_cast<std::size_t>(option - core::kOptionalInputs.begin())];
     if (name == kProjectColumnName) return &found.project;

@@ -1,6 +1,7 @@
 #include "win32/picture_box.h"
 
 #include "win32/device_context.h"
+#include "win32/owned_window.h"
 #include "win32/window_classes.h"
 
 namespace veltrane::win32 {
@@ -59,13 +60,7 @@ LRESULT CALLBACK pictureBoxProcedure(HWND window, UINT message, WPARAM wParam, L
 }  // namespace
 
 bool registerPictureBoxClass(HINSTANCE instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = pictureBoxProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kPictureBoxClass;
+    const WNDCLASSEXW windowClass = plainWindowClass(instance, kPictureBoxClass, pictureBoxProcedure);
     return windowClass.hCursor && registerWindowClass(windowClass);
 }
 

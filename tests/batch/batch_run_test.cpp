@@ -7,6 +7,7 @@
 
 #include "batch/run_error.h"
 #include "files/memory_streams.h"
+#include "files/text_encoding.h"
 #include "tests/batch/table_generator.h"
 #include "tests/batch/worked_example_row.h"
 
@@ -67,6 +68,17 @@ TEST(BatchRun, EachRowComputesOrFailsOnItsOwn) {
     EXPECT_EQ(result.output, expected);
     EXPECT_EQ(result.summary.rows, rows.size());
     EXPECT_EQ(result.summary.failedRows, failures);
+}
+
+// A GBK table is read as the window reads its boxes, full-width digits too, and its fields are
+// carried into the result in GBK, untouched.
+TEST(BatchRun, ReadsFullWidthDigitsOfAGbkTable) {
+    const std::string row = files::gbkFromUtf8("名,３０,５,33,3,2.5,8,1.5,2,100,200").value();
+    const std::string input = files::gbkFromUtf8("坝,").value() + kHeader + "\n" + row + "\n";
+    const Outcome result = run(input, {',', 1, TextEncoding::Gbk});
+    EXPECT_EQ(result.output, files::gbkFromUtf8("坝,").value() + kHeader + kDerived + "\n" + row +
+                                 ",69,12.857142857142858,81.85714285714286,3.732528463260607,100631.7736,\n");
+    EXPECT_EQ(result.summary.failedRows, 0u);
 }
 
 TEST(BatchRun, CarriesEveryColumnAsItCame) {
