@@ -228,8 +228,9 @@ class PageTest:
         self.assertEqual(self.value("Text10"), "100631.7736")
         self.assertEqual([self.value(name) for name in INPUT_BOXES], WORKED_EXAMPLE)
         if SCREENSHOT and self.url.startswith("http"):
-            # The page as it opens in a browser, the focus left on 计算 after the click.
-            self.browser.set_window_size(740, 700)
+            # The page as it opens in a browser, the focus left on 计算 after the click, 计算书 and
+            # 批量计算 below the window.
+            self.browser.set_window_size(740, 760)
             self.browser.execute_script("window.scrollTo(0, 0)")
             self.browser.save_screenshot(SCREENSHOT)
 
