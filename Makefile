@@ -117,7 +117,7 @@ screenshot: linux
 	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png docs/screenshot-linux-menu.png
 	@echo "Wrote docs/screenshot-linux.png, docs/screenshot-linux-error.png and docs/screenshot-linux-menu.png"
 
-# The calculation sheet of docs/cases.csv, printed by headless Chromium; its first page as docs/sheet.png.
+# The calculation sheet of docs/cases.csv, printed by headless Chromium; its first case's page as docs/sheet.png.
 sheet: linux
 	tools/check-sheet-in-browser build/linux/batch/veltrane-batch docs/cases.csv build/linux/sheet-of-cases docs/sheet.png
 
@@ -137,9 +137,15 @@ run-windows: windows
 	tools/wine-run --init
 	tools/wine-run "build/windows/app/windows/Veltrane程序1.1版本.exe"
 
-# The Windows window after the worked example, drawn under Wine on a virtual display.
+# The Windows window after the worked example, the menu on its photograph and the summary box
+# of docs/cases.csv run from the window, drawn under Wine on a virtual display. The table is
+# copied first into C:\工程 of the Wine prefix: its results are written beside it.
 screenshot-windows: windows
 	tools/wine-run --init
 	mkdir -p docs
-	xvfb-run -a -s "-screen 0 1280x1024x24" tools/wine-run build/windows/app/windows/veltrane_screenshot.exe docs/screenshot-windows.png
-	@echo "Wrote docs/screenshot-windows.png"
+	table="$${WINEPREFIX:-build/wine-prefix}/drive_c/工程" && rm -rf "$$table" && mkdir -p "$$table" && \
+	  cp docs/cases.csv "$$table/工况.csv" && \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" tools/wine-run build/windows/app/windows/veltrane_screenshot.exe \
+	    docs/screenshot-windows.png docs/screenshot-windows-menu.png docs/screenshot-windows-summary.png \
+	    'C:\工程\工况.csv'
+	@echo "Wrote docs/screenshot-windows.png, docs/screenshot-windows-menu.png and docs/screenshot-windows-summary.png"

@@ -34,6 +34,9 @@ private:
 // it held is given back and no further row is made into a page.
 class SheetWhileSmall : public RowWriter {
 public:
+    // calculationDate: the day the sheet is dated, as its title block shows it.
+    explicit SheetWhileSmall(std::string_view calculationDate) : sheet_(std::in_place, kVersionText, calculationDate) {}
+
     void begin(const TableHeader& header) override { sheet_->begin(header); }
     std::unique_ptr<RowRenderer> renderer() const override;
     void write(std::string_view rendered) override;
@@ -42,7 +45,7 @@ public:
     const SheetWriter* sheet() const { return sheet_ ? &*sheet_ : nullptr; }
 
 private:
-    std::optional<SheetWriter> sheet_{std::in_place, kVersionText};
+    std::optional<SheetWriter> sheet_;
     std::atomic<bool> tooLarge_ = false;
 };
 

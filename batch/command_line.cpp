@@ -113,6 +113,45 @@ TextEncoding parseEncoding(std::string_view text) {
     usageError("--encoding 只认 utf-8 或 gbk，而不是 “" + std::string(text) + "”");
 }
 
+// What the file room does with an existing result file and with the stream it is drawn on,
+// said in each system's own terms.
+#ifdef _WIN32
+constexpr std::string_view kOutputOption =
+    R"(  -o, --output OUTPUT  写到文件 OUTPUT：先写在同一文件夹下的临时文件里，全部写完
+                       才替换 OUTPUT，所以 OUTPUT 要么完整，要么不动；中途出错或
+                       被中断（Ctrl+C、关闭控制台窗口、任务管理器结束等）时
+                       不留下临时文件。已有的 OUTPUT 保持原来的属性和访问权限；
+                       是只读文件时不写。OUTPUT 是设备（如 NUL）时直接写进去。
+                       省略或写 - 时写到标准输出
+)";
+std::string consoleNote() {
+    return R"(  输入是文件、标准错误是控制台窗口、结果又不显示在这个窗口里（用了 -o，或标准
+  输出已重定向）时，在标准错误上显示进度条：已完成的比例和每秒行数。
+  控制台窗口里的中文不论代码页都能正确显示；重定向到文件或管道的文字是 UTF-8。
+  在资源管理器中把一张表拖到 veltrane-batch.exe 上：结果写在表的旁边（“表名-结果.csv”，
+  不超过 )" +
+           std::to_string(kMostSheetCases) + R"( 个工况时另有“表名-计算书.html”），与窗口的“批量计算…”相同；
+  已有这些文件时先问是否替换；算完显示小结，按任意键关闭窗口。
+)";
+}
+#else
+constexpr std::string_view kOutputOption =
+    R"(  -o, --output OUTPUT  写到文件 OUTPUT：先写在同一目录下的临时文件里，全部写完
+                       才替换 OUTPUT，所以 OUTPUT 要么完整，要么不动；中途出错或
+                       被中断（Ctrl+C 等）时不留下临时文件。已有的 OUTPUT 保持
+                       原来的权限和所有者；是符号链接时写到它所指的文件；
+                       是只读文件时不写，与 shell 的重定向一样。OUTPUT 换成
+                       一个新文件：它的其他硬链接仍是原来的内容。
+                       OUTPUT 是设备或管道（如 /dev/stdout）时直接写进去。
+                       省略或写 - 时写到标准输出
+)";
+std::string consoleNote() {
+    return R"(  输入是文件、标准错误是终端、结果又不显示在这个终端上（用了 -o，或标准输出
+  已重定向）时，在标准错误上显示进度条：已完成的比例和每秒行数。
+)";
+}
+#endif
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string> arguments) {
@@ -203,15 +242,8 @@ std::string helpText() {
   error 列也写成 GBK；输入带字节顺序标记，输出也带。
 
 选项
-  -o, --output OUTPUT  写到文件 OUTPUT：先写在同一目录下的临时文件里，全部写完
-                       才替换 OUTPUT，所以 OUTPUT 要么完整，要么不动；中途出错或
-                       被中断（Ctrl+C 等）时不留下临时文件。已有的 OUTPUT 保持
-                       原来的权限和所有者；是符号链接时写到它所指的文件；
-                       是只读文件时不写，与 shell 的重定向一样。OUTPUT 换成
-                       一个新文件：它的其他硬链接仍是原来的内容。
-                       OUTPUT 是设备或管道（如 /dev/stdout）时直接写进去。
-                       省略或写 - 时写到标准输出
-  --sheet SHEET        另把计算书写到文件 SHEET（HTML，用浏览器打开、打印）：
+)" + std::string(kOutputOption) +
+           R"(  --sheet SHEET        另把计算书写到文件 SHEET（HTML，用浏览器打开、打印）：
                        每个工况一页 A4，列出输入、各中间量及其公式、q 与 Q、
                        合理性校核、浸润线表和按比例绘制的坝体断面图；出错的
                        行列出输入和错误。页眉是该行第一个程序不读的列（既非
@@ -229,15 +261,15 @@ std::string helpText() {
   -h, --help           显示本说明
   --version            显示版本号
 
-  输入是文件、标准错误是终端、结果又不显示在这个终端上（用了 -o，或标准输出
-  已重定向）时，在标准错误上显示进度条：已完成的比例和每秒行数。
-
+)" + consoleNote() +
+           R"(
 退出状态
   0  每一行都算出了 Q
   1  有的行出错（所有行都已写出，原因在 error 列）
   2  用法错误或输入有问题：文件无法读取、缺少列、CSV 格式错误或编码不对（指明行号）、
      内存不足、计算书的工况太多等；原因写到标准错误，用 -o 或 --sheet 时
      不写任何文件
+  算完一张表，最后在标准错误上写一行小结：共几个工况，算出几个，出错几个。
 
 示例
   veltrane-batch 工况.csv -o 结果.csv

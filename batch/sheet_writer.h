@@ -20,7 +20,9 @@ inline constexpr std::size_t kMostSheetCases = 2000;
 
 class SheetWriter : public RowWriter {
 public:
-    explicit SheetWriter(std::string_view programVersion) : sheet_(programVersion) {}
+    // calculationDate: the date the sheet's title blocks give, "2026-12-13".
+    SheetWriter(std::string_view programVersion, std::string_view calculationDate)
+        : sheet_(programVersion, calculationDate) {}
 
     void begin(const TableHeader& header) override { encoding_ = header.format.encoding; }
     std::unique_ptr<RowRenderer> renderer() const override;

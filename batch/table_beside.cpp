@@ -9,6 +9,7 @@
 #include "batch/beside_writers.h"
 #include "batch/result_table.h"
 #include "batch/run_error.h"
+#include "files/local_date.h"
 #include "files/output_file.h"
 #include "files/streams.h"
 
@@ -77,7 +78,7 @@ BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     files::OutputFile sheetFile = valueOrRaise(files::OutputFile::open(beside.sheet));
 
     ResultTable resultTable(results);
-    SheetWhileSmall sheet;
+    SheetWhileSmall sheet(files::todaysLocalDate());
     FailedRows failedRows;
     RowWriter* const writers[] = {&resultTable, &sheet, &failedRows};
     ProgressToListener progress(listener, table->size());

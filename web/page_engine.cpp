@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/discharge.h"
+#include "files/local_date.h"
 #include "sheet/calculation_sheet.h"
 #include "ui/calculate_command.h"
 #include "ui/window_description.h"
@@ -44,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE const char* veltrane_sheet_of_case() {
     veltrane::web::DomTextBoxes boxes;
     const std::optional<veltrane::core::ComputedCase> computed = veltrane::ui::computeCase(boxes);
     if (!computed) return nullptr;
-    answer = veltrane::sheet::sheetOfOneCase(*computed, veltrane::ui::kVersionText);
+    answer = veltrane::sheet::sheetOfOneCase(*computed, veltrane::ui::kVersionText, veltrane::files::todaysLocalDate());
     return answer.c_str();
 }
 

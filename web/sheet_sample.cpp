@@ -6,7 +6,7 @@
 #include "sheet/calculation_sheet.h"
 
 int main() {
-    veltrane::sheet::CalculationSheet sheet("0");
+    veltrane::sheet::CalculationSheet sheet("0", "2000-01-01");
     sheet.failedCase("", {}, "11 除数为零");
     sheet.write([](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); });
 }

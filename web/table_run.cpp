@@ -7,6 +7,7 @@
 #include "batch/beside_writers.h"
 #include "batch/result_table.h"
 #include "batch/run_error.h"
+#include "files/local_date.h"
 #include "files/memory_streams.h"
 
 namespace veltrane::web {
@@ -47,7 +48,7 @@ TableOutcome runTable(std::string_view fileNameUtf8, std::string table, const Ta
         files::MemorySource source(std::move(table));
         files::MemorySink results;
         batch::ResultTable resultTable(results);
-        batch::SheetWhileSmall sheet;
+        batch::SheetWhileSmall sheet(files::todaysLocalDate());
         batch::FailedRows failedRows;
         batch::RowWriter* const writers[] = {&resultTable, &sheet, &failedRows};
         const batch::RunSummary run = batch::runBatch(source, writers, options, &listener);

@@ -37,7 +37,7 @@ public:
     }
 
 private:
-    SheetWriter sheet_{"1.00"};
+    SheetWriter sheet_{"1.00", "2026-12-13"};
     std::string records_;
 };
 
@@ -275,7 +275,7 @@ TEST(OptionalColumns, SheetOfATableWithTheColumns) {
     files::MemorySource source(input);
     files::MemorySink table;
     ResultTable result(table);
-    SheetWriter sheet("1.00");
+    SheetWriter sheet("1.00", "2026-12-13");
     RowWriter* const writers[] = {&result, &sheet};
     const RunSummary summary = runBatch(source, writers, {});
     EXPECT_EQ(summary.rows, 2u);
