@@ -51,10 +51,11 @@ test-windows: windows
 	xvfb-run -a -s "-screen 0 1280x1024x24" tools/windows-tests | tee build/windows/ctest.log
 
 # The unit tests as WebAssembly under Node, the page in headless Chromium, and the digits of
-# both builds compared (the native digits program comes from the linux preset).
+# both builds compared (the native digits program and veltrane-batch, whose files the page's
+# tables must match, come from the linux preset).
 test-web: web
 	cmake --preset linux >/dev/null
-	cmake --build --preset linux --target digits_table
+	cmake --build --preset linux --target digits_table veltrane-batch
 	ctest --preset web | tee build/web/ctest.log
 
 test-fuzz: fuzz-build
@@ -79,10 +80,11 @@ test: format-check test-fuzz test-sanitize test-linux test-windows test-web dist
 fuzz: fuzz-build
 	tools/run-fuzzers build/fuzz 300
 
-bench: linux
+bench: linux web
 	build/linux/bench/veltrane_bench
 	build/linux/bench/batch_throughput
 	build/linux/bench/batch_memory build/linux/batch/veltrane-batch
+	/usr/bin/python3 bench/page_figures.py build/web/veltrane.html
 
 # The window needs a desktop; without one, `make screenshot` shows what it looks like.
 run: linux
@@ -104,7 +106,9 @@ run-web: web
 
 # The page after the worked example, drawn by headless Chromium while the page test runs.
 screenshot-web: web
-	/usr/bin/python3 tests/web/page_test.py build/web/veltrane.html docs/screenshot-web.png
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux --target veltrane-batch
+	/usr/bin/python3 tests/web/page_test.py build/web/veltrane.html build/linux/batch/veltrane-batch docs/screenshot-web.png
 
 # The window after the worked example, then with a run-time error's box, then with the menu of a right
 # click on the photograph, then with the summary of 批量计算… over docs/cases.csv, drawn on a virtual display.
@@ -113,7 +117,7 @@ screenshot: linux
 	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png docs/screenshot-linux-menu.png docs/screenshot-linux-table.png docs/cases.csv
 	@echo "Wrote docs/screenshot-linux.png, docs/screenshot-linux-error.png, docs/screenshot-linux-menu.png and docs/screenshot-linux-table.png"
 
-# The calculation sheet of docs/cases.csv, printed by headless Chromium; its first page as docs/sheet.png.
+# The calculation sheet of docs/cases.csv, printed by headless Chromium; its first case's page as docs/sheet.png.
 sheet: linux
 	tools/check-sheet-in-browser build/linux/batch/veltrane-batch docs/cases.csv build/linux/sheet-of-cases docs/sheet.png
 
@@ -133,9 +137,15 @@ run-windows: windows
 	tools/wine-run --init
 	tools/wine-run "build/windows/app/windows/Veltrane程序1.1版本.exe"
 
-# The Windows window after the worked example, drawn under Wine on a virtual display.
+# The Windows window after the worked example, the menu on its photograph and the summary box
+# of docs/cases.csv run from the window, drawn under Wine on a virtual display. The table is
+# copied first into C:\工程 of the Wine prefix: its results are written beside it.
 screenshot-windows: windows
 	tools/wine-run --init
 	mkdir -p docs
-	xvfb-run -a -s "-screen 0 1280x1024x24" tools/wine-run build/windows/app/windows/veltrane_screenshot.exe docs/screenshot-windows.png
-	@echo "Wrote docs/screenshot-windows.png"
+	table="$${WINEPREFIX:-build/wine-prefix}/drive_c/工程" && rm -rf "$$table" && mkdir -p "$$table" && \
+	  cp docs/cases.csv "$$table/工况.csv" && \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" tools/wine-run build/windows/app/windows/veltrane_screenshot.exe \
+	    docs/screenshot-windows.png docs/screenshot-windows-menu.png docs/screenshot-windows-summary.png \
+	    'C:\工程\工况.csv'
+	@echo "Wrote docs/screenshot-windows.png, docs/screenshot-windows-menu.png and docs/screenshot-windows-summary.png"

@@ -15,6 +15,7 @@
 #include "batch/result_table.h"
 #include "batch/row_calculation.h"
 #include "batch/run_error.h"
+#include "files/text_encoding.h"
 
 namespace veltrane::batch {
 namespace {
@@ -32,6 +33,7 @@ constexpr std::size_t kRoomKept = 8 * kTextPerBatch;
 
 struct Table {
     QuantityColumns columns;
+    TextEncoding encoding;
     std::span<RowWriter* const> writers;
 };
 
@@ -39,7 +41,9 @@ struct PendingRow {
     std::size_t textBegin = 0;  // within Batch::text
     std::size_t textLength = 0;
     std::array<FieldSpan, kQuantityCount> quantities{};  // within the row's text
+    std::array<FieldSpan, kOptionalCount> options{};     // where the table has the column
     FieldSpan label;                                     // when the table has a label column
+    FieldSpan project;                                   // when the table has 工程
 };
 
 // Rows as read, and what each writer made of them. Reused from batch to batch, so after the
@@ -59,7 +63,9 @@ struct RowScratch {
         for (const RowWriter* writer : table.writers) renderers.push_back(writer->renderer());
     }
     std::array<std::string, kQuantityCount> fields;
+    std::array<std::string, kOptionalCount> optionFields;  // in UTF-8
     std::string label;
+    std::string project;
     std::string reason;
     core::ComputedCase computed{};
     std::vector<std::unique_ptr<RowRenderer>> renderers;
@@ -76,11 +82,22 @@ bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& bat
         row.textBegin = batch.text.size();
         row.textLength = record.text.size();
         for (std::size_t i = 0; i < kQuantityCount; ++i) row.quantities[i] = record.fields[table.columns.column[i]];
+        for (std::size_t i = 0; i < kOptionalCount; ++i)
+            if (table.columns.optional[i] != kNoColumn) row.options[i] = record.fields[table.columns.optional[i]];
         if (table.columns.label != kNoColumn) row.label = record.fields[table.columns.label];
+        if (table.columns.project != kNoColumn) row.project = record.fields[table.columns.project];
         batch.text += record.text;
     }
     batch.bytesRead = reader.bytesConsumed();
     return !batch.rows.empty();
+}
+
+// A field's value in UTF-8, converted when the table is GBK: "非常" reads the same in either.
+std::string_view utf8Field(std::string_view text, const FieldSpan& field, TextEncoding encoding, std::string& scratch) {
+    const std::string_view value = fieldValue(text, field, scratch);
+    if (encoding == TextEncoding::Utf8 || files::isPlainAscii(value)) return value;
+    scratch = files::utf8FromGbk(value);
+    return scratch;
 }
 
 void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
@@ -95,8 +112,13 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
         row.text = std::string_view(batch.text.data() + pending.textBegin, pending.textLength);
         for (std::size_t i = 0; i < kQuantityCount; ++i)
             row.quantities[i] = fieldValue(row.text, pending.quantities[i], scratch.fields[i]);
+        OptionTexts options{};
+        for (std::size_t i = 0; i < kOptionalCount; ++i)
+            if (table.columns.optional[i] != kNoColumn)
+                options[i] = utf8Field(row.text, pending.options[i], table.encoding, scratch.optionFields[i]);
         if (table.columns.label != kNoColumn) row.label = fieldValue(row.text, pending.label, scratch.label);
-        row.computed = calculateRow(row.quantities, scratch.computed, scratch.reason);
+        if (table.columns.project != kNoColumn) row.project = fieldValue(row.text, pending.project, scratch.project);
+        row.computed = calculateRow(row.quantities, options, scratch.computed, scratch.reason);
         if (row.computed)
             row.result = &scratch.computed;
         else
@@ -196,7 +218,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
     CsvReader reader(source, options.delimiter, options.encoding);
     Record record;
     if (!reader.next(record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
-    const Table table{findQuantityColumns(record), writers};
+    const Table table{findQuantityColumns(record, reader.encoding()), reader.encoding(), writers};
     const TableHeader header{
         record.text,
         reader.hadByteOrderMark(),

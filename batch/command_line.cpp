@@ -38,6 +38,47 @@ std::string quantityList() {
     return list;
 }
 
+// How many terminal columns a text takes: a Chinese character two, an ASCII one one.
+std::size_t displayWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    for (char byte : utf8) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x80)
+            width += 1;
+        else if (b >= 0xC0)
+            width += 2;
+    }
+    return width;
+}
+
+// Two lines for each optional column: its name, the quantity's name and unit and what its
+// value must be, and below, what an empty cell means. Then 工程.
+std::string optionalColumnList() {
+    constexpr std::size_t kNameWidth = 10;
+    std::string list;
+    const auto add = [&](std::string_view symbol, std::string_view meaning, std::string_view whenEmpty) {
+        list += "    " + std::string(symbol);
+        list.append(kNameWidth - displayWidth(symbol), ' ');
+        list += std::string(meaning) + "\n";
+        list.append(4 + kNameWidth, ' ');
+        list += "空：" + std::string(whenEmpty) + "\n";
+    };
+    for (const core::OptionalInput& input : core::kOptionalInputs) {
+        std::string meaning(input.name);
+        if (!input.unit.empty()) meaning += "（" + std::string(input.unit) + "）";
+        meaning += "，" + std::string(input.requirement.empty() ? "任意数" : input.requirement);
+        add(input.symbol, meaning, input.whenEmpty);
+    }
+    add(kProjectColumnName, "工程名称，列在计算书每页的标题栏", "不列");
+    return list;
+}
+
+// "“级别 列应为 1～5 的整数”": how a row with a value out of bounds fails.
+std::string optionalReasonExample() {
+    const core::OptionalInput& first = core::kOptionalInputs.front();
+    return "“" + std::string(first.symbol) + " 列" + std::string(first.requirement) + "”";
+}
+
 // One line for each column the program adds: its name, the quantity's name and unit, what
 // else an engineer must know of it, and its formula below.
 std::string derivedColumnList() {
@@ -71,6 +112,45 @@ TextEncoding parseEncoding(std::string_view text) {
     if (name == "gbk" || name == "cp936") return TextEncoding::Gbk;
     usageError("--encoding 只认 utf-8 或 gbk，而不是 “" + std::string(text) + "”");
 }
+
+// What the file room does with an existing result file and with the stream it is drawn on,
+// said in each system's own terms.
+#ifdef _WIN32
+constexpr std::string_view kOutputOption =
+    R"(  -o, --output OUTPUT  写到文件 OUTPUT：先写在同一文件夹下的临时文件里，全部写完
+                       才替换 OUTPUT，所以 OUTPUT 要么完整，要么不动；中途出错或
+                       被中断（Ctrl+C、关闭控制台窗口、任务管理器结束等）时
+                       不留下临时文件。已有的 OUTPUT 保持原来的属性和访问权限；
+                       是只读文件时不写。OUTPUT 是设备（如 NUL）时直接写进去。
+                       省略或写 - 时写到标准输出
+)";
+std::string consoleNote() {
+    return R"(  输入是文件、标准错误是控制台窗口、结果又不显示在这个窗口里（用了 -o，或标准
+  输出已重定向）时，在标准错误上显示进度条：已完成的比例和每秒行数。
+  控制台窗口里的中文不论代码页都能正确显示；重定向到文件或管道的文字是 UTF-8。
+  在资源管理器中把一张表拖到 veltrane-batch.exe 上：结果写在表的旁边（“表名-结果.csv”，
+  不超过 )" +
+           std::to_string(kMostSheetCases) + R"( 个工况时另有“表名-计算书.html”），与窗口的“批量计算…”相同；
+  已有这些文件时先问是否替换；算完显示小结，按任意键关闭窗口。
+)";
+}
+#else
+constexpr std::string_view kOutputOption =
+    R"(  -o, --output OUTPUT  写到文件 OUTPUT：先写在同一目录下的临时文件里，全部写完
+                       才替换 OUTPUT，所以 OUTPUT 要么完整，要么不动；中途出错或
+                       被中断（Ctrl+C 等）时不留下临时文件。已有的 OUTPUT 保持
+                       原来的权限和所有者；是符号链接时写到它所指的文件；
+                       是只读文件时不写，与 shell 的重定向一样。OUTPUT 换成
+                       一个新文件：它的其他硬链接仍是原来的内容。
+                       OUTPUT 是设备或管道（如 /dev/stdout）时直接写进去。
+                       省略或写 - 时写到标准输出
+)";
+std::string consoleNote() {
+    return R"(  输入是文件、标准错误是终端、结果又不显示在这个终端上（用了 -o，或标准输出
+  已重定向）时，在标准错误上显示进度条：已完成的比例和每秒行数。
+)";
+}
+#endif
 
 }  // namespace
 
@@ -140,6 +220,12 @@ std::string helpText() {
   其他列（如工况名称）原样带到输出。空行跳过。
   每个字段必须恰好是一个数，按窗口的读法（可有空格，可用全角数字），
   不能为空，数后不能有别的文字。
+  另可有以下可选列（同样按列名找，区分大小写，顺序不限），供计算书校核之用；
+  格子为空或只有空格表示未给出，相应的校核注明“未校核”，既不算通过也不算警告：
+)" + optionalColumnList() +
+           R"(  可选列的数按同样的读法读；值不合要求时该行出错，error 列指明哪一列，
+  如 )" + optionalReasonExample() +
+           R"(。可选列不是工况名称，也原样带到输出。
 
 输出
   先是输入的各列，与输入一字不差；其后加 )" +
@@ -147,26 +233,21 @@ std::string helpText() {
 )" + derivedColumnList() +
            R"(        （数值写成能读回同一数值的最短形式；Q 与窗口“渗流量 Q”框所示相同，至多四位小数）
     error  空；或运行时错误的编号和说明，如 “11 除数为零”、“6 溢出”；
-           或读数错误，指明哪一列，如 “m1 列不是数字”、“k 列为空”
+           或读数错误，指明哪一列，如 “m1 列不是数字”、“k 列为空”、
+           )" +
+           optionalReasonExample() + R"(
   出错的行照样输出，)" +
            valueColumnNames() + R"( 这些列留空，其余行照常计算。
   行序与输入相同。行尾与输入表头的行尾相同。编码与输入相同：GBK 的表，
   error 列也写成 GBK；输入带字节顺序标记，输出也带。
 
 选项
-  -o, --output OUTPUT  写到文件 OUTPUT：先写在同一目录下的临时文件里，全部写完
-                       才替换 OUTPUT，所以 OUTPUT 要么完整，要么不动；中途出错或
-                       被中断（Ctrl+C 等）时不留下临时文件。已有的 OUTPUT 保持
-                       原来的权限和所有者；是符号链接时写到它所指的文件；
-                       是只读文件时不写，与 shell 的重定向一样。OUTPUT 换成
-                       一个新文件：它的其他硬链接仍是原来的内容。
-                       OUTPUT 是设备或管道（如 /dev/stdout）时直接写进去。
-                       省略或写 - 时写到标准输出
-  --sheet SHEET        另把计算书写到文件 SHEET（HTML，用浏览器打开、打印）：
+)" + std::string(kOutputOption) +
+           R"(  --sheet SHEET        另把计算书写到文件 SHEET（HTML，用浏览器打开、打印）：
                        每个工况一页 A4，列出输入、各中间量及其公式、q 与 Q、
                        合理性校核、浸润线表和按比例绘制的坝体断面图；出错的
-                       行列出输入和错误。页眉是该行第一个非计算量列的内容，
-                       没有这样的列时用工况序号；超过 )" +
+                       行列出输入和错误。页眉是该行第一个程序不读的列（既非
+                       计算量也非可选列）的内容，没有这样的列时用工况序号；超过 )" +
            std::to_string(sheet::kLongestShownText) + R"( 个字符的名称只列出开头并注明。
                        与 -o 一样要么完整，要么不动。工况最多 )" +
            std::to_string(kMostSheetCases) + R"( 个，超过时什么都
@@ -180,15 +261,15 @@ std::string helpText() {
   -h, --help           显示本说明
   --version            显示版本号
 
-  输入是文件、标准错误是终端、结果又不显示在这个终端上（用了 -o，或标准输出
-  已重定向）时，在标准错误上显示进度条：已完成的比例和每秒行数。
-
+)" + consoleNote() +
+           R"(
 退出状态
   0  每一行都算出了 Q
   1  有的行出错（所有行都已写出，原因在 error 列）
   2  用法错误或输入有问题：文件无法读取、缺少列、CSV 格式错误或编码不对（指明行号）、
      内存不足、计算书的工况太多等；原因写到标准错误，用 -o 或 --sheet 时
      不写任何文件
+  算完一张表，最后在标准错误上写一行小结：共几个工况，算出几个，出错几个。
 
 示例
   veltrane-batch 工况.csv -o 结果.csv

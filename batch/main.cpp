@@ -1,6 +1,7 @@
 // veltrane-batch: the discharge of the window for a whole table of cases.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "files/streams.h"
 
 #ifdef _WIN32
+#include <conio.h>
+#include <windows.h>
+
+#include "batch/own_console.h"
+#include "files/console.h"
 #include "files/wide_text.h"
 #endif
 #ifdef __GLIBC__
@@ -15,6 +21,53 @@
 #endif
 
 namespace {
+
+// Where the program's text goes on a standard stream: a Windows console takes it as wide
+// characters, so that Chinese reads right whatever the console's code page; a file, a pipe or
+// a terminal elsewhere takes UTF-8 bytes.
+class StandardSink {
+public:
+    StandardSink(std::FILE* file, const std::string& name)
+        : stream_(file, name)
+#ifdef _WIN32
+          ,
+          console_(veltrane::files::consoleOf(file, name))
+#endif
+    {
+    }
+    veltrane::files::ByteSink& sink() {
+#ifdef _WIN32
+        if (console_) return *console_;
+#endif
+        return stream_;
+    }
+
+private:
+    veltrane::files::StreamSink stream_;
+#ifdef _WIN32
+    std::optional<veltrane::files::ConsoleSink> console_;
+#endif
+};
+
+#ifdef _WIN32
+// A console window made for this program alone, as Explorer makes one for a program started
+// from it or a file dropped onto it; a command prompt's window is shared with the prompt.
+bool ownsItsConsole() {
+    DWORD processes[2];
+    return veltrane::files::isTerminal(stderr) && GetConsoleProcessList(processes, 2) == 1;
+}
+
+char readKey() {
+    const wint_t key = _getwch();
+    // A key without a character (an arrow, F1) comes as a prefix and a code.
+    if (key == 0 || key == 0xE0) {
+        _getwch();
+        return 0;
+    }
+    if (key >= L'A' && key <= L'Z') return static_cast<char>(key - L'A' + 'a');
+    return key < 0x80 ? static_cast<char>(key) : 0;
+}
+#endif
 
 int runWith(const std::vector<std::string>& arguments) {
     using namespace veltrane::batch;
@@ -30,11 +83,16 @@ int runWith(const std::vector<std::string>& arguments) {
     useBinaryMode(stdout);
     useBinaryMode(stderr);
     StreamSource input(stdin, "标准输入");
-    StreamSink output(stdout, "标准输出");
-    StreamSink error(stderr, "标准错误");
-    const int status = runProgram(arguments, {input, output, error, isTerminal(stderr), isTerminal(stdout)});
-    if (std::fflush(stdout) != 0) {
-        std::fputs("veltrane-batch: 写入标准输出时出错\n", stderr);
+    StandardSink output(stdout, "标准输出");
+    StandardSink error(stderr, "标准错误");
+    const StandardStreams streams{input, output.sink(), error.sink(), isTerminal(stderr), isTerminal(stdout)};
+#ifdef _WIN32
+    const int status = ownsItsConsole() ? runInOwnConsole(arguments, streams, readKey) : runProgram(arguments, streams);
+#else
+    const int status = runProgram(arguments, streams);
+#endif
+    if (!output.sink().flush().ok()) {
+        static_cast<void>(error.sink().write("veltrane-batch: 写入标准输出时出错\n"));
         return kRunFailed;
     }
     return status;

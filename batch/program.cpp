@@ -1,5 +1,6 @@
 #include "batch/program.h"
 
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "batch/run_error.h"
 #include "batch/sheet_writer.h"
 #include "files/file_identity.h"
+#include "files/local_date.h"
 #include "files/output_file.h"
 #include "files/streams.h"
 #include "veltrane/version.h"
@@ -48,21 +50,39 @@ void refuseSheetOverOtherFiles(const CommandLine& line) {
 // the size of them all would take up to three times their room while it grows.
 class HeldOutput : public files::ByteSink {
 public:
+    explicit HeldOutput(files::ByteSink& target) : target_(target) {}
     files::Status write(std::string_view bytes) override {
         pieces_.emplace_back(bytes);
         return {};
     }
-    files::Status writeTo(files::ByteSink& sink) {
+    void textEncoding(TextEncoding encoding) override { target_.textEncoding(encoding); }
+    files::Status release() {
         for (std::string& piece : pieces_) {
-            if (files::Status written = sink.write(piece); !written.ok()) return written;
+            if (files::Status written = target_.write(piece); !written.ok()) return written;
             std::string().swap(piece);
         }
         return {};
     }
 
 private:
+    files::ByteSink& target_;
     std::vector<std::string> pieces_;
 };
+
+// The run's last line, so that a failed row is not noticed only by opening the result.
+// Written when the results are in place: made without taking memory, and left out when a
+// console finds no memory to convert it, so that it cannot fail a run that is done.
+void tellSummary(ByteSink& error, const RunSummary& summary) try {
+    char line[160];
+    const int length = std::snprintf(
+        line, sizeof line, "veltrane-batch: 共 %llu 个工况，算出 %llu 个，出错 %llu 个%s\n",
+        static_cast<unsigned long long>(summary.rows),
+        static_cast<unsigned long long>(summary.rows - summary.failedRows),
+        static_cast<unsigned long long>(summary.failedRows), summary.failedRows > 0 ? "（原因见 error 列）" : "");
+    // A standard error that takes no message does not change what the run did.
+    static_cast<void>(error.write(std::string_view(line, static_cast<std::size_t>(length))));
+} catch (const std::bad_alloc&) {
+}
 
 int run(const CommandLine& line, const StandardStreams& streams) {
     if (line.help) {
@@ -90,7 +110,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     // all or nothing anyway; rows for standard output wait until the table has been read
     // (a sheet has at most kMostSheetCases of them).
     std::optional<HeldOutput> heldOutput;
-    if (line.sheet && !outputFile) heldOutput.emplace();
+    if (line.sheet && !outputFile) heldOutput.emplace(streams.output);
     ByteSink& output = outputFile   ? static_cast<ByteSink&>(*outputFile)
                        : heldOutput ? static_cast<ByteSink&>(*heldOutput)
                                     : streams.output;
@@ -104,12 +124,12 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     ResultTable resultTable(output);
     std::optional<SheetWriter> sheet;
     std::vector<RowWriter*> writers{&resultTable};
-    if (line.sheet) writers.push_back(&sheet.emplace(kVersionText));
+    if (line.sheet) writers.push_back(&sheet.emplace(kVersionText, files::todaysLocalDate()));
     const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr),
                              line.encoding};
     const RunSummary summary = runBatch(input, writers, options, progress ? &*progress : nullptr);
     if (progress) progress->finish();
-    if (heldOutput) raiseOnFailure(heldOutput->writeTo(streams.output));
+    if (heldOutput) raiseOnFailure(heldOutput->release());
     if (sheetFile) sheet->finish(*sheetFile);
     // Both results on the disk before either replaces its target: a disk that fills up leaves
     // both targets as they were.
@@ -121,6 +141,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     inputFile.reset();
     if (outputFile) raiseOnFailure(outputFile->commit());
     if (sheetFile) raiseOnFailure(sheetFile->commit());
+    tellSummary(streams.error, summary);
     return summary.failedRows == 0 ? kAllRowsComputed : kSomeRowsFailed;
 }
 

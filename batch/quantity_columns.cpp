@@ -4,16 +4,24 @@
 #include <string>
 
 #include "batch/run_error.h"
+#include "files/text_encoding.h"
 
 namespace veltrane::batch {
 namespace {
 
-// "H1, H2, Hd" is how a hand-typed header often looks; those blanks are no part of a name.
-std::string_view trimmed(std::string_view name) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
-    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
-    return name;
+// Where a header name stands among the columns the program reads: its slot in found, or
+// nullptr for a column that passes through.
+// (std::find_if: the page's C++ library, libc++ 13, has no std::ranges::find.)
+std::size_t* slotOf(std::string_view name, QuantityColumns& found) {
+    const auto named = [&](const auto& column) { return column.symbol == name; };
+    const auto quantity = std::find_if(core::kInputQuantities.begin(), core::kInputQuantities.end(), named);
+    if (quantity != core::kInputQuantities.end())
+        return &found.column[static_cast<std::size_t>(quantity - core::kInputQuantities.begin())];
+    const auto option = std::find_if(core::kOptionalInputs.begin(), core::kOptionalInputs.end(), named);
+    if (option != core::kOptionalInputs.end())
+        return &found.optional[static_cast<std::size_t>(option - core::kOptionalInputs.begin())];
+    if (name == kProjectColumnName) return &found.project;
+    return nullptr;
 }
 
 }  // namespace
@@ -25,26 +33,28 @@ std::string quantitySymbols() {
     return symbols;
 }
 
-QuantityColumns findQuantityColumns(const Record& header) {
+QuantityColumns findQuantityColumns(const Record& header, TextEncoding encoding) {
     QuantityColumns found;
     found.column.fill(kNoColumn);
+    found.optional.fill(kNoColumn);
     found.columnCount = header.fields.size();
     std::string scratch;
     for (std::size_t column = 0; column < header.fields.size(); ++column) {
-        const std::string_view name = trimmed(fieldValue(header.text, header.fields[column], scratch));
-        const auto quantity = std::ranges::find(core::kInputQuantities, name, &core::InputQuantity::symbol);
-        if (quantity == core::kInputQuantities.end()) continue;
-        std::size_t& slot = found.column[static_cast<std::size_t>(quantity - core::kInputQuantities.begin())];
-        if (slot != kNoColumn) throw TableError(header.line, "表头中 " + std::string(name) + " 列出现了两次");
-        slot = column;
+        std::string name(withoutBlanks(fieldValue(header.text, header.fields[column], scratch)));
+        if (encoding == TextEncoding::Gbk && !files::isPlainAscii(name)) name = files::utf8FromGbk(name);
+        std::size_t* slot = slotOf(name, found);
+        if (slot == nullptr) {
+            if (found.label == kNoColumn) found.label = column;
+            continue;
+        }
+        if (*slot != kNoColumn) throw TableError(header.line, "表头中 " + name + " 列出现了两次");
+        *slot = column;
     }
     std::string missing;
     for (std::size_t i = 0; i < kQuantityCount; ++i)
         if (found.column[i] == kNoColumn) (missing += missing.empty() ? "" : "、") += core::kInputQuantities[i].symbol;
     if (!missing.empty())
         throw TableError(header.line, "表头缺少 " + missing + " 列（须有 " + quantitySymbols() + "）");
-    for (std::size_t column = 0; column < found.columnCount && found.label == kNoColumn; ++column)
-        if (std::ranges::find(found.column, column) == found.column.end()) found.label = column;
     return found;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // The ten quantities a table must have, named in its header by their symbols (the window's
-// labels write them too), and where each one stands among the table's columns.
+// labels write them too), the optional columns it may have (core::kOptionalInputs and 工程),
+// and where each one stands among the table's columns.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "batch/csv_reader.h"
+#include "batch/file_messages.h"
+#include "core/case_options.h"
 #include "core/derived_quantities.h"
 #include "core/quantities.h"
 
@@ -17,6 +21,10 @@ namespace veltrane::batch {
 // In core::kInputQuantities order, which is also the order rows are checked in: a row with
 // several unreadable fields names the first of them.
 inline constexpr std::size_t kQuantityCount = core::kInputQuantities.size();
+// In core::kOptionalInputs order, which is also the order their cells are checked in.
+inline constexpr std::size_t kOptionalCount = std::tuple_size_v<decltype(core::kOptionalInputs)>;
+// The project a case belongs to: text, shown on the case's page, not read into the options.
+inline constexpr std::string_view kProjectColumnName = "工程";
 
 // The derived quantities the program adds after the table's own columns, by their place in
 // core::kDerivedQuantities: those marked as table columns, in its order.
@@ -44,17 +52,30 @@ inline constexpr std::array<std::string_view, kValueColumnCount + 1> kDerivedCol
 inline constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
 struct QuantityColumns {
-    std::array<std::size_t, kQuantityCount> column{};  // core::kInputQuantities[i] is column[i]
-    std::size_t columnCount = 0;                       // of the whole table
-    // The first column that is no quantity, whose field names the case; kNoColumn: none.
+    std::array<std::size_t, kQuantityCount> column{};    // core::kInputQuantities[i] is column[i]
+    std::array<std::size_t, kOptionalCount> optional{};  // core::kOptionalInputs[i]; kNoColumn: none
+    std::size_t project = kNoColumn;                     // 工程
+    std::size_t columnCount = 0;                         // of the whole table
+    // The first column that is neither a quantity nor an optional column, whose field names
+    // the case; kNoColumn: none.
     std::size_t label = kNoColumn;
 };
 
 // "H1 H2 Hd m1 m2 h m b k L": the symbols the header must hold, for messages.
 std::string quantitySymbols();
 
-// Names match exactly, case and all, once blanks around them are set aside. A quantity that
-// is missing or named twice raises RunError.
-QuantityColumns findQuantityColumns(const Record& header);
+// The text without the blanks and tabs around it, which are no part of a name or a value:
+// "H1, H2, Hd" is how a hand-typed header often looks.
+constexpr std::string_view withoutBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Names match exactly, case and all, once blanks around them are set aside; a GBK header's
+// names are compared as the text they stand for. A quantity that is missing, or any column
+// the program reads that is named twice, raises RunError.
+QuantityColumns findQuantityColumns(const Record& header, TextEncoding encoding);
 
 }  // namespace veltrane::batch

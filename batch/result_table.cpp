@@ -58,6 +58,7 @@ void RowRenderer::reserve(std::string&, std::size_t, std::size_t) const {}
 
 void ResultTable::begin(const TableHeader& header) {
     format_ = header.format;
+    sink_.textEncoding(format_.encoding);
     std::string line;
     if (header.byteOrderMark) line += kByteOrderMark;  // spreadsheets read UTF-8 by it
     line += header.text;

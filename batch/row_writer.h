@@ -33,7 +33,8 @@ struct TableHeader {
 struct ComputedRow {
     std::string_view text;     // as it stood in the table, without its line end
     QuantityTexts quantities;  // the ten fields' values
-    std::string_view label;    // the first field that is no quantity; empty when there is none
+    std::string_view label;    // the first field the program does not read; empty when there is none
+    std::string_view project;  // the 工程 field; empty when there is none
     bool computed = false;
     const core::ComputedCase* result = nullptr;  // when computed
     std::string_view reason;                     // when not

@@ -21,14 +21,15 @@ public:
 
     void render(const ComputedRow& row, std::string& out) override {
         const std::string label = isBlank(row.label) ? std::string() : shownUtf8(row.label);
+        const std::string project = isBlank(row.project) ? std::string() : shownUtf8(withoutBlanks(row.project));
         if (row.computed) {
-            sheet::recordComputedCase(out, label, *row.result);
+            sheet::recordComputedCase(out, label, *row.result, project);
             return;
         }
         std::array<std::string, kQuantityCount> typed;
         sheet::TypedTexts typedViews;
         for (std::size_t i = 0; i < kQuantityCount; ++i) typedViews[i] = typed[i] = shownUtf8(row.quantities[i]);
-        sheet::recordFailedCase(out, label, typedViews, row.reason);
+        sheet::recordFailedCase(out, label, typedViews, row.reason, project);
     }
 
 private:

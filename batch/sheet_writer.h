@@ -1,8 +1,9 @@
 #pragma once
 // veltrane-batch --sheet: the calculation sheet of a whole table, one page per row, made from
 // the rows as the run computed them. Each row's label is its field in the first column that
-// is no quantity (its number when there is none, or the field is blank). A GBK table's texts
-// come to the sheet, which is UTF-8, converted.
+// the program does not read, neither a quantity nor an optional column (its number when there
+// is none, or the field is blank); its 工程 column, when it has one, names the project. A GBK
+// table's texts come to the sheet, which is UTF-8, converted.
 
 #include <cstddef>
 #include <string_view>
@@ -19,7 +20,9 @@ inline constexpr std::size_t kMostSheetCases = 2000;
 
 class SheetWriter : public RowWriter {
 public:
-    explicit SheetWriter(std::string_view programVersion) : sheet_(programVersion) {}
+    // calculationDate: the date the sheet's title blocks give, "2026-12-13".
+    SheetWriter(std::string_view programVersion, std::string_view calculationDate)
+        : sheet_(programVersion, calculationDate) {}
 
     void begin(const TableHeader& header) override { encoding_ = header.format.encoding; }
     std::unique_ptr<RowRenderer> renderer() const override;

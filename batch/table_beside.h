@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veltrane::batch {
@@ -21,6 +22,12 @@ struct BesideFiles {
     std::string sheet;    // "<name>-计算书.html"
 };
 BesideFiles filesBeside(const std::string& tableUtf8);
+// The same for a table's file name alone (no folder): the names beside it in its folder.
+BesideFiles namesBeside(std::string_view fileNameUtf8);
+
+// How the fields of a table of this file name (no folder) are separated, from the name and,
+// where the name does not tell, from the table's first bytes (4 KiB are enough).
+char delimiterFor(std::string_view fileNameUtf8, std::string_view start);
 
 // What a front end answers while its table runs; every call comes on the running thread.
 class TableBesideListener {
@@ -62,6 +69,9 @@ struct BesideSummary {
     std::string sheetPath;                 // when written; empty for a table of too many cases
     std::string refusal;                   // when refused: veltrane-batch's reason, in Chinese
 };
+
+// Why a table that does not fit into memory was not run, as veltrane-batch says it.
+inline constexpr std::string_view kNoMemoryReason = "内存不足，计算没有完成";
 
 BesideSummary runTableBeside(const std::string& tableUtf8, TableBesideListener& listener);
 

@@ -37,7 +37,7 @@ void BM_SheetOfCases(benchmark::State& state) {
         veltrane::files::MemorySink result;
         veltrane::files::MemorySink sheetText;
         ResultTable resultTable(result);
-        SheetWriter sheet("1.00");
+        SheetWriter sheet("1.00", "2026-12-13");
         RowWriter* const writers[] = {&resultTable, &sheet};
         runBatch(source, writers, {});
         sheet.finish(sheetText);

@@ -2,31 +2,28 @@
 
 #include <cmath>
 
-#include "runtime/error.h"
-#include "runtime/number_text.h"
+#include "core/cell_number.h"
 
 namespace veltrane::core {
 namespace {
 
-// A cell read as the ten quantities are: a number and nothing else, or the reason why not.
-std::string readNumber(std::string_view symbol, std::string_view text, double& value) {
-    runtime::ScannedNumber number;
-    try {
-        number = runtime::scanNumber(text);
-    } catch (const runtime::RuntimeError& error) {
-        return std::string(symbol) + " 列：" + error.numberAndMessage();
-    }
-    if (!number.onlyNumber) return std::string(symbol) + " 列不是数字";
-    value = number.value;
-    return {};
-}
+// What each column must hold, as its reason and --help word it.
+constexpr std::string_view kGrade = "应为 1～5 的整数";
+constexpr std::string_view kOperation = "应为“正常”或“非常”";
+constexpr std::string_view kAboveOne = "应大于 1";
+constexpr std::string_view kBetweenZeroAndOne = "应大于 0 且小于 1";
+constexpr std::string_view kAtLeastOne = "应不小于 1";
+constexpr std::string_view kPositive = "应大于 0";
+constexpr std::string_view kNotNegative = "应不小于 0";
 
-// Reads a number and keeps it where `accepted` holds; otherwise "<symbol> 列<requirement>".
+// Reads a number as the ten quantities are read and keeps it where `accepted` holds;
+// otherwise "<symbol> 列<requirement>".
 template <class Store>
 std::string readNumberWhere(std::string_view symbol, std::string_view text, bool (*accepted)(double),
                             std::string_view requirement, Store store) {
     double value = 0.0;
-    if (std::string reason = readNumber(symbol, text, value); !reason.empty()) return reason;
+    std::string reason;
+    if (!readCellNumber(symbol, text, value, reason)) return reason;
     if (!accepted(value)) return std::string(symbol) + " 列" + std::string(requirement);
     store(value);
     return {};
@@ -42,7 +39,7 @@ bool notNegative(double v) { return v >= 0.0; }
 bool anyNumber(double) { return true; }
 
 std::string readGrade(CaseOptions& o, std::string_view text) {
-    return readNumberWhere("级别", text, isGrade, "应为 1～5 的整数", [&](double v) { o.grade = static_cast<int>(v); });
+    return readNumberWhere("级别", text, isGrade, kGrade, [&](double v) { o.grade = static_cast<int>(v); });
 }
 
 std::string readOperation(CaseOptions& o, std::string_view text) {
@@ -51,33 +48,33 @@ std::string readOperation(CaseOptions& o, std::string_view text) {
     } else if (text == "非常" || text == "非常运用") {
         o.operation = Operation::Unusual;
     } else {
-        return "运用 列应为“正常”或“非常”";
+        return "运用 列" + std::string(kOperation);
     }
     return {};
 }
 
 std::string readGs(CaseOptions& o, std::string_view text) {
-    return readNumberWhere("Gs", text, aboveOne, "应大于 1", [&](double v) { o.Gs = v; });
+    return readNumberWhere("Gs", text, aboveOne, kAboveOne, [&](double v) { o.Gs = v; });
 }
 
 std::string readPorosity(CaseOptions& o, std::string_view text) {
-    return readNumberWhere("n", text, betweenZeroAndOne, "应大于 0 且小于 1", [&](double v) { o.n = v; });
+    return readNumberWhere("n", text, betweenZeroAndOne, kBetweenZeroAndOne, [&](double v) { o.n = v; });
 }
 
 std::string readSafetyFactor(CaseOptions& o, std::string_view text) {
-    return readNumberWhere("安全系数", text, atLeastOne, "应不小于 1", [&](double v) { o.safetyFactor = v; });
+    return readNumberWhere("安全系数", text, atLeastOne, kAtLeastOne, [&](double v) { o.safetyFactor = v; });
 }
 
 std::string readKLow(CaseOptions& o, std::string_view text) {
-    return readNumberWhere("k下限", text, positive, "应大于 0", [&](double v) { o.kLow = v; });
+    return readNumberWhere("k下限", text, positive, kPositive, [&](double v) { o.kLow = v; });
 }
 
 std::string readKHigh(CaseOptions& o, std::string_view text) {
-    return readNumberWhere("k上限", text, positive, "应大于 0", [&](double v) { o.kHigh = v; });
+    return readNumberWhere("k上限", text, positive, kPositive, [&](double v) { o.kHigh = v; });
 }
 
 std::string readFrostDepth(CaseOptions& o, std::string_view text) {
-    return readNumberWhere("冻深", text, notNegative, "应不小于 0", [&](double v) { o.frostDepth = v; });
+    return readNumberWhere("冻深", text, notNegative, kNotNegative, [&](double v) { o.frostDepth = v; });
 }
 
 std::string readFoundationElevation(CaseOptions& o, std::string_view text) {
@@ -87,15 +84,15 @@ std::string readFoundationElevation(CaseOptions& o, std::string_view text) {
 }  // namespace
 
 const std::array<OptionalInput, 9> kOptionalInputs{{
-    {"级别", "坝的级别", "", readGrade},
-    {"运用", "运用条件", "", readOperation},
-    {"Gs", "土粒比重", "", readGs},
-    {"n", "孔隙率", "", readPorosity},
-    {"安全系数", "渗透稳定安全系数", "", readSafetyFactor},
-    {"k下限", "渗透系数下限", "10^-8 m/s", readKLow},
-    {"k上限", "渗透系数上限", "10^-8 m/s", readKHigh},
-    {"冻深", "冻结深度", "m", readFrostDepth},
-    {"底高程", "坝基底面高程", "m", readFoundationElevation},
+    {"级别", "坝的级别", "", kGrade, "未给出，依级别的校核不作", readGrade},
+    {"运用", "运用条件", "", kOperation, "正常", readOperation},
+    {"Gs", "土粒比重", "", kAboveOne, "未给出，允许渗透坡降不校核", readGs},
+    {"n", "孔隙率", "", kBetweenZeroAndOne, "未给出，允许渗透坡降不校核", readPorosity},
+    {"安全系数", "渗透稳定安全系数", "", kAtLeastOne, "2.0", readSafetyFactor},
+    {"k下限", "渗透系数下限", "10^-8 m/s", kPositive, "未给出，不列 k 的范围", readKLow},
+    {"k上限", "渗透系数上限", "10^-8 m/s", kPositive, "未给出，不列 k 的范围", readKHigh},
+    {"冻深", "冻结深度", "m", kNotNegative, "未给出，不校核冻深", readFrostDepth},
+    {"底高程", "坝基底面高程", "m", "", "未给出，只列高度，不列高程", readFoundationElevation},
 }};
 
 std::string crossCheck(const CaseOptions& options) {

@@ -28,15 +28,18 @@ struct CaseOptions {
     std::optional<double> foundationElevation;  // m, where the section's y = 0 lies
 };
 
-// One optional quantity: its header in a table, its name and unit as the sheet shows them, and
-// how a cell's text is read into the options. `read` is given the cell without surrounding
-// blanks and not empty (an empty cell means "not given" and is not read at all); it returns
-// the empty string when the value was taken, else a Chinese reason naming the column, such as
-// "级别 列应为 1～5 的整数".
+// One optional quantity: its header in a table, its name and unit as the sheet shows them,
+// what it must be and what an empty cell means (as --help lists them), and how a cell's text
+// is read into the options. `read` is given the cell without surrounding blanks and not empty
+// (an empty cell means "not given" and is not read at all); it returns the empty string when
+// the value was taken, else a Chinese reason naming the column: the symbol, " 列" and the
+// requirement, such as "级别 列应为 1～5 的整数", or why the cell is no number.
 struct OptionalInput {
-    std::string_view symbol;  // the table's header: "级别", "Gs", "k下限"
-    std::string_view name;    // "坝的级别"
-    std::string_view unit;    // "m", "" for a ratio, "10^-8 m/s" for k
+    std::string_view symbol;       // the table's header: "级别", "Gs", "k下限"
+    std::string_view name;         // "坝的级别"
+    std::string_view unit;         // "m", "" for a ratio, "10^-8 m/s" for k
+    std::string_view requirement;  // "应为 1～5 的整数"; "" when any number will do
+    std::string_view whenEmpty;    // "正常", "不校核冻深": the default, or what is left undone
     std::string (*read)(CaseOptions& options, std::string_view text);
 };
 

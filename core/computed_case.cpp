@@ -7,8 +7,15 @@ void computeCase(ComputedCase& computed) {
     computed.values = derivedValues(computed.fields);
 }
 
-CaseReview reviewCase(const Form1Fields& completed) {
-    return {plausibilityChecks(completed), seepageLineTable(completed)};
+CaseReview reviewCase(const ComputedCase& completed) {
+    const Form1Fields& f = completed.fields;
+    return {plausibilityChecks(f),
+            designChecks(f, completed.options),
+            seepageLineTable(f),
+            drainFaceIntersection(f),
+            meanGradient(f),
+            exitGradient(f),
+            dischargeRange(f, completed.options)};
 }
 
 }  // namespace veltrane::core

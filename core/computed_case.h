@@ -7,9 +7,12 @@
 
 #include "core/case_options.h"
 #include "core/derived_quantities.h"
+#include "core/design_checks.h"
 #include "core/discharge.h"
+#include "core/permeability_range.h"
 #include "core/plausibility_checks.h"
 #include "core/seepage.h"
+#include "core/seepage_line_geometry.h"
 
 namespace veltrane::core {
 
@@ -29,13 +32,20 @@ inline ComputedCase computeCase(const Form1Fields& inputs) {
     return computed;
 }
 
-// What a reviewer looks at beyond the numbers: the plausibility checks and the seepage
-// line's stations.
+// What a reviewer looks at beyond the numbers: the plausibility checks, the design checks, the
+// seepage line's stations and where the line meets the drain's face, its gradients, and q and
+// Q over the range of k.
 struct CaseReview {
     std::array<CheckResult, kCheckCount> checks;
+    std::array<DesignCheckResult, std::tuple_size_v<decltype(kDesignCheckDescriptions)>> designChecks;
     std::array<SeepageStation, kSeepageLineSteps + 1> seepageLine;
+    DrainFaceIntersection drainFace;
+    double meanGradient;
+    double exitGradient;
+    DischargeRange kRange;
 };
 
-CaseReview reviewCase(const Form1Fields& completed);
+// For a case whose calculation completed.
+CaseReview reviewCase(const ComputedCase& completed);
 
 }  // namespace veltrane::core

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/file_error.h"
+#include "files/text_encoding.h"
 
 namespace veltrane::files {
 
@@ -22,6 +23,9 @@ public:
     virtual Status write(std::string_view bytes) = 0;
     // Everything written so far handed on, where the sink keeps some back.
     virtual Status flush() { return {}; }
+    // The text that follows is in this encoding: a sink that shows text to a person (a console)
+    // reads it so; files and pipes take the bytes as they are.
+    virtual void textEncoding(TextEncoding) {}
 };
 
 }  // namespace veltrane::files

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include "files/platform.h"
 #include "files/streams.h"
@@ -14,7 +15,13 @@ std::FILE* openForReading(const std::filesystem::path& path) { return _wfopen(pa
 // numbered streams, so none of them can take a standard stream's place.
 void reserveStandardStreams() {}
 
-bool isTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+// A console, and only a console: the C runtime's own test also takes the null device (NUL)
+// for a terminal.
+bool isTerminal(std::FILE* stream) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
 
 void useBinaryMode(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
 

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "files/local_date.h"
 #include "files/output_file.h"
 #include "qt/command_button.h"
 #include "qt/picture_box.h"
@@ -162,8 +163,8 @@ void Form1::saveSheet() {
                                                   QDir(documents).filePath(toQString(ui::kDefaultSheetName)),
                                                   QStringLiteral("HTML 文件 (*.html *.htm)"));
     if (file.isEmpty()) return;
-    const files::Status saved =
-        files::writeWholeFile(file.toStdString(), sheet::sheetOfOneCase(*computed, ui::kVersionText));
+    const files::Status saved = files::writeWholeFile(
+        file.toStdString(), sheet::sheetOfOneCase(*computed, ui::kVersionText, files::todaysLocalDate()));
     if (!saved.ok()) {
         showErrorBox(this, QStringLiteral("计算书未能保存。\n\n") + toQString(files::messageFor(saved.error())));
         return;

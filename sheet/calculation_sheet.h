@@ -1,9 +1,13 @@
 #pragma once
 // The calculation sheet (计算书): one self-contained HTML5 document, UTF-8, its styles inline
-// and each section an inline SVG, nothing fetched from anywhere. One case per A4 page, headed
-// by the case's label: what was typed, every intermediate value with its formula, the
-// plausibility checks, the seepage line and the section to scale. A case that failed gets
-// its inputs and its error instead.
+// and each drawing an inline SVG, nothing fetched from anywhere. With more than one case, a
+// summary of them comes first; then one case per A4 page, headed by the case's label and a
+// title block to sign, its sections in reading order: the basis of the method, the inputs,
+// the calculation, the checks, the seepage line, the section to scale, and every computed
+// value to its last digit. A case that failed gets its inputs and its error instead.
+//
+// The date of the calculation comes from whoever writes the sheet (the window and the batch
+// give today's local date), so that the same cases on the same date give the same bytes.
 //
 // Cases come one at a time, already computed, and are kept as compact records (well under a
 // kilobyte a case) until the last one is in; only then is the document written, page by page,
@@ -46,7 +50,9 @@ void recordFailedCase(std::string& records, std::string_view label, const TypedT
 
 class CalculationSheet {
 public:
-    explicit CalculationSheet(std::string_view programVersion) : programVersion_(programVersion) {}
+    // calculationDate: as the title blocks show it, "2026-12-13".
+    CalculationSheet(std::string_view programVersion, std::string_view calculationDate)
+        : programVersion_(programVersion), calculationDate_(calculationDate) {}
 
     void computedCase(std::string_view label, const core::ComputedCase& computed, std::string_view project = {}) {
         recordComputedCase(records_, label, computed, project);
@@ -68,11 +74,13 @@ public:
 
 private:
     std::string programVersion_;
+    std::string calculationDate_;
     std::string records_;
     std::size_t caseCount_ = 0;
 };
 
 // The whole sheet of one computed case, as the window saves it: a single page headed "工况 1".
-std::string sheetOfOneCase(const core::ComputedCase& computed, std::string_view programVersion);
+std::string sheetOfOneCase(const core::ComputedCase& computed, std::string_view programVersion,
+                           std::string_view calculationDate);
 
 }  // namespace veltrane::sheet

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "core/dam_section.h"
+#include "core/elevations.h"
 #include "core/plausibility_checks.h"
 #include "core/seepage.h"
+#include "core/seepage_line_geometry.h"
 #include "sheet/drawing_numbers.h"
 #include "sheet/html_text.h"
+#include "sheet/rounded_numbers.h"
 #include "sheet/svg_canvas.h"
 
 namespace veltrane::sheet {
@@ -26,7 +29,7 @@ using Anchor = SvgCanvas::Anchor;
 constexpr double kWidth = 180;
 constexpr double kSideRoom = 30;
 constexpr double kTopRoom = 11;
-constexpr double kBottomRoom = 24;
+constexpr double kBottomRoom = 19;
 constexpr double kTallestDam = 44;
 constexpr double kWaterBeyondDam = 28;
 
@@ -52,13 +55,39 @@ struct Paper {
 };
 
 // The seepage line between two of its x (counted from the virtual upstream point), in equal
-// pieces; it ends at the exit point exactly where it reaches Le.
+// pieces; it ends at exactly H2 + a0 where it reaches Le.
 std::vector<PaperPoint> seepagePoints(const Paper& paper, const Form1Fields& f, double from, double to, int pieces) {
     std::vector<PaperPoint> points;
     for (int i = 0; i <= pieces; ++i) {
         const double x = i == pieces ? to : from + (to - from) * i / pieces;
         const double y = i == pieces && to == f.Le.toDouble() ? core::heightAtLe(f) : core::seepageLineHeight(f, x);
         points.push_back(paper.at(core::sectionXOfSeepageLine(f, x), y));
+    }
+    return points;
+}
+
+// The textbooks' correction at the upstream face, a sketch: the line leaves the face at the
+// reservoir level at a right angle and bends into the computed curve, which it joins, with the
+// curve's own slope, three tenths of the way from the face to x = Le. A cubic Bézier between
+// the two, its handles along the face's normal and the curve's tangent; the short first
+// handle keeps the line falling all the way.
+std::vector<PaperPoint> upstreamCorrection(const Paper& paper, const Form1Fields& f) {
+    const double m1 = f.m1.toDouble(), dL = f.dL.toDouble(), Le = f.Le.toDouble();
+    const SectionPoint start = core::damSection(f).reservoirAtFace;
+    const double joinX = dL + 0.3 * (Le - dL);
+    const SectionPoint join{core::sectionXOfSeepageLine(f, joinX), core::seepageLineHeight(f, joinX)};
+    const double slope = -core::differenceOfSquares(f) / (Le * 2 * join.y);
+    const double reach = std::hypot(join.x - start.x, join.y - start.y);
+    const double normal = std::hypot(1.0, m1), tangent = std::hypot(1.0, slope);
+    const SectionPoint first{start.x + reach / 6 / normal, start.y - reach / 6 * m1 / normal};
+    const SectionPoint second{join.x - reach / 3 / tangent, join.y - reach / 3 * slope / tangent};
+    std::vector<PaperPoint> points;
+    constexpr int kPieces = 24;
+    for (int i = 0; i <= kPieces; ++i) {
+        const double t = static_cast<double>(i) / kPieces, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        points.push_back(paper.at(a * start.x + b * first.x + c * second.x + d * join.x,
+                                  a * start.y + b * first.y + c * second.y + d * join.y));
     }
     return points;
 }
@@ -75,7 +104,9 @@ struct Layout {
     PaperPoint reservoirEdge, tailwaterStart, tailwaterAtOuterFace;
     PaperPoint virtualPoint, exitPoint;
     std::vector<PaperPoint> virtualSeepage;  // from the virtual point to the upstream face
-    std::vector<PaperPoint> seepage;         // through the dam to the exit point
+    std::vector<PaperPoint> seepage;         // through the dam to x = Le, as computed
+    std::vector<PaperPoint> correction;      // at the upstream face, a sketch
+    std::vector<PaperPoint> beyondLe;        // from x = Le on to the drain's face, a sketch; may be empty
 };
 
 bool isFinite(PaperPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -85,9 +116,9 @@ bool everyPointFinite(const Layout& l) {
          {l.toe, l.crestUpstream, l.crestDownstream, l.drainTop, l.drainUpstreamToe, l.drainTopEnd, l.outerToe,
           l.reservoirEdge, l.tailwaterStart, l.tailwaterAtOuterFace, l.virtualPoint, l.exitPoint})
         if (!isFinite(p)) return false;
-    return std::all_of(l.virtualSeepage.begin(), l.virtualSeepage.end(), isFinite) &&
-           std::all_of(l.seepage.begin(), l.seepage.end(), isFinite) && std::isfinite(l.height) &&
-           std::isfinite(l.waterLeft) && std::isfinite(l.waterRight) &&
+    for (const std::vector<PaperPoint>* line : {&l.virtualSeepage, &l.seepage, &l.correction, &l.beyondLe})
+        if (!std::all_of(line->begin(), line->end(), isFinite)) return false;
+    return std::isfinite(l.height) && std::isfinite(l.waterLeft) && std::isfinite(l.waterRight) &&
            std::isfinite(l.barLength / l.paper.metresPerMillimetre);
 }
 
@@ -142,7 +173,12 @@ std::optional<Layout> layOut(const Form1Fields& f) {
         .exitPoint = paper.at(exitX, exit),
         .virtualSeepage = seepagePoints(paper, f, 0.0, dL, 16),
         .seepage = seepagePoints(paper, f, dL, Le, 48),
+        .correction = upstreamCorrection(paper, f),
+        .beyondLe = {},
     };
+    if (const core::DrainFaceIntersection face = core::drainFaceIntersection(f);
+        face.error == core::GeometryError::None)
+        l.beyondLe = seepagePoints(paper, f, Le, face.x, 8);
     if (!everyPointFinite(l)) return std::nullopt;
     return l;
 }
@@ -189,10 +225,20 @@ void surfacesAndFoundation(SvgCanvas& svg, const Layout& l) {
 }
 
 // The seepage line: from the virtual point to the face as the method imagines it, then
-// through the dam to the exit point.
+// through the dam to x = Le, and the sketches: the correction at the upstream face and the line
+// on from x = Le to the drain's face.
 void seepageLine(SvgCanvas& svg, const Layout& l) {
     svg.polyline(l.virtualSeepage, "seepage-virtual");
     svg.polyline(l.seepage, "seepage");
+    svg.polyline(l.correction, "seepage-sketch");
+    const PaperPoint bend = l.correction[l.correction.size() / 3];
+    svg.text({bend.x + 0.8, bend.y - 1.2}, plain("示意"), Anchor::Start, "note seepage-note");
+    if (!l.beyondLe.empty()) {
+        svg.polyline(l.beyondLe, "seepage-sketch");
+        svg.circle(l.beyondLe.back(), 0.55, "virtual");
+        svg.text({l.beyondLe.back().x + 1.2, l.beyondLe.back().y + 2.6}, plain("示意"), Anchor::Start,
+                 "note seepage-note");
+    }
     svg.circle(l.exitPoint, 0.8, "exit");
     svg.circle(l.virtualPoint, 0.5, "virtual");
 }
@@ -237,7 +283,7 @@ void dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view 
 
 // Hd and H1 on the left, b above the crest, h and H2 on the right, and the chain dL + Lb
 // (= Le) below, between the virtual point, the reservoir's edge on the face and where the
-// tailwater meets the drain; then the exit point's height, clear of the downstream face.
+// tailwater meets the drain; then the line's height at x = Le, clear of the downstream face.
 void dimensions(SvgCanvas& svg, const Layout& l, const Form1Fields& f) {
     const double hdX = l.waterLeft + 4, h1X = l.waterLeft + 12;
     svg.line({l.crestUpstream.x, l.crestUpstream.y}, {hdX - 1.5, l.crestUpstream.y}, "extension");
@@ -263,9 +309,23 @@ void dimensions(SvgCanvas& svg, const Layout& l, const Form1Fields& f) {
     const PaperPoint labelAt{l.exitPoint.x + 4, l.exitPoint.y - 9};
     svg.line(l.exitPoint, {labelAt.x - 0.5, labelAt.y + 0.8}, "leader");
     svg.text(labelAt,
-             plain("逸出点 ") + SvgCanvas::label("H2", " + ") +
+             SvgCanvas::label("x", " = ") + SvgCanvas::label("Le", " 处 ") + SvgCanvas::label("H2", " + ") +
                  SvgCanvas::label("a0", " = " + dimensionFigure(core::heightAtLe(f))),
              Anchor::Start, "dim-text");
+}
+
+// Each level's elevation beside it: the reservoir and the tailwater by their marks, the crest
+// and the drain's top at their downstream corners.
+void elevations(SvgCanvas& svg, const Layout& l, const core::LevelElevations& levels) {
+    const auto label = [](double elevation) {
+        std::string text;
+        appendElevation(text, elevation);
+        return text;
+    };
+    svg.text({l.toe.x - 10, l.reservoirEdge.y - 2.8}, label(levels.reservoir), Anchor::End, "note");
+    svg.text({l.waterRight - 7, l.tailwaterStart.y - 2.8}, label(levels.tailwater), Anchor::End, "note");
+    svg.text({l.crestDownstream.x + 1.5, l.crestDownstream.y - 0.8}, label(levels.crest), Anchor::Start, "note");
+    svg.text({l.drainTopEnd.x + 1, l.drainTopEnd.y - 0.8}, label(levels.drainTop), Anchor::Start, "note");
 }
 
 // Scale bar and legend along the bottom. The drawing is laid out at a round scale, but a
@@ -280,13 +340,16 @@ void scaleBarAndLegend(SvgCanvas& svg, const Layout& l) {
     svg.text({4 + barMm, barY - 1}, plain(dimensionFigure(l.barLength) + " m"), Anchor::Middle, "note");
     svg.text({4 + barMm + 8, barY + 1.2}, plain("按比例绘制，尺寸单位 m"), Anchor::Start, "note");
 
-    const double legendX = kWidth - 66;
+    const double legendX = kWidth - 88;
     svg.line({legendX, barY - 2.6}, {legendX + 7, barY - 2.6}, "seepage");
-    svg.text({legendX + 9, barY - 1.8}, plain("浸润线"), Anchor::Start, "note");
-    svg.circle({legendX + 26, barY - 2.6}, 0.8, "exit");
-    svg.text({legendX + 28, barY - 1.8}, plain("逸出点"), Anchor::Start, "note");
-    svg.line({legendX + 42, barY - 2.6}, {legendX + 49, barY - 2.6}, "sketch");
-    svg.text({legendX + 51, barY - 1.8}, plain("示意"), Anchor::Start, "note");
+    svg.text({legendX + 9, barY - 1.8}, plain("浸润线（计算）"), Anchor::Start, "note");
+    svg.line({legendX + 27, barY - 2.6}, {legendX + 34, barY - 2.6}, "seepage-sketch");
+    svg.text({legendX + 36, barY - 1.8}, plain("浸润线（示意）"), Anchor::Start, "note");
+    svg.circle({legendX + 55, barY - 2.6}, 0.8, "exit");
+    svg.text({legendX + 57, barY - 1.8}, SvgCanvas::label("x", " = ") + SvgCanvas::label("Le", " 处"), Anchor::Start,
+             "note");
+    svg.line({legendX + 72, barY - 2.6}, {legendX + 79, barY - 2.6}, "sketch");
+    svg.text({legendX + 81, barY - 1.8}, plain("示意"), Anchor::Start, "note");
     svg.text({legendX, barY + 2.4}, plain("排水棱体的顶宽与外坡不入公式，仅为示意"), Anchor::Start, "note");
 }
 
@@ -294,7 +357,7 @@ void scaleBarAndLegend(SvgCanvas& svg, const Layout& l) {
 
 bool sectionIsDrawable(const Form1Fields& f) { return layOut(f).has_value(); }
 
-void appendSectionDrawing(std::string& out, const Form1Fields& f) {
+void appendSectionDrawing(std::string& out, const Form1Fields& f, const core::CaseOptions& options) {
     const std::optional<Layout> layout = layOut(f);
     if (!layout) return;
     SvgCanvas svg(out, kWidth, layout->height, "坝体断面图");
@@ -303,6 +366,8 @@ void appendSectionDrawing(std::string& out, const Form1Fields& f) {
     surfacesAndFoundation(svg, *layout);
     seepageLine(svg, *layout);
     dimensions(svg, *layout, f);
+    if (const std::optional<core::LevelElevations> levels = core::levelElevations(f, options))
+        elevations(svg, *layout, *levels);
     scaleBarAndLegend(svg, *layout);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The dam's cross-section drawn to scale as inline SVG: dam, drain, both water levels, the
-// seepage line with its exit point, the dimensions Hd, H1, H2, h, b, dL and Lb, and a scale
-// bar. The drain's top width and outer slope, which the formula does not know, are drawn
-// as a marked sketch.
+// computed seepage line up to x = Le, the dimensions Hd, H1, H2, h, b, dL and Lb, and a scale
+// bar. Marked as sketches (示意): the drain's top width and outer slope, which the formula does
+// not know; the line on from x = Le to where it meets the drain's face; and the textbooks'
+// correction at the upstream face. With the foundation's elevation, the levels as elevations.
 
 #include <string>
 
+#include "core/case_options.h"
 #include "core/discharge.h"
 
 namespace veltrane::sheet {
@@ -17,6 +19,7 @@ namespace veltrane::sheet {
 bool sectionIsDrawable(const core::Form1Fields& f);
 
 // The drawing, for fields where sectionIsDrawable holds; nothing for others.
-void appendSectionDrawing(std::string& out, const core::Form1Fields& f);
+// With the foundation's elevation among the options, the levels are marked as elevations too.
+void appendSectionDrawing(std::string& out, const core::Form1Fields& f, const core::CaseOptions& options = {});
 
 }  // namespace veltrane::sheet

@@ -12,53 +12,81 @@ html {
   font-family: "SimSun", "宋体", "NSimSun", "Songti SC", "Noto Serif CJK SC", "Source Han Serif SC",
     "AR PL UMing CN", "Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei",
     "Microsoft YaHei", "微软雅黑", "PingFang SC", sans-serif;
-  font-size: 9pt; line-height: 1.3; color: #111;
+  font-size: 8pt; line-height: 1.25; color: #111;
   -webkit-print-color-adjust: exact; print-color-adjust: exact;
 }
 body { margin: 0; background: #d9d9d9; }
 .page {
-  width: 210mm; height: 296mm; margin: 6mm auto; padding: 11mm 15mm 8mm;
+  width: 210mm; height: 296mm; margin: 6mm auto; padding: 7mm 14mm 5mm;
   background: #fff; box-shadow: 0 0.5mm 2mm rgba(0, 0, 0, 0.35); overflow: hidden;
   display: flex; flex-direction: column;
 }
 .page > * { flex-shrink: 0; }
+/* The summary of many cases runs on over as many sheets as its rows need. */
+.page.summary { height: auto; min-height: 296mm; overflow: visible; display: block; }
 @media print {
   body { background: none; }
   .page { margin: 0; box-shadow: none; break-after: page; }
   .page:last-child { break-after: auto; }
 }
-.running-head {
+.running-head { margin-bottom: 1.2mm;
   display: flex; justify-content: space-between; font-size: 8pt; color: #444;
   border-bottom: 0.3mm solid #111; padding-bottom: 1mm;
 }
+table.title-block h1 { font-size: 10pt; margin: 0; }
 h1 {
-  font-size: 15pt; margin: 2.5mm 0 0.5mm; font-weight: bold; overflow-wrap: anywhere;
+  font-size: 12pt; margin: 1mm 0 0.6mm; font-weight: bold; overflow-wrap: anywhere;
   display: -webkit-box; -webkit-line-clamp: 2; -webkit-box-orient: vertical; overflow: hidden;
 }
-.case-note { margin: 0 0 2mm; color: #444; font-size: 8.5pt; }
-.case-note .failed { color: #a00; font-weight: bold; }
-h2 { font-size: 10pt; margin: 2.2mm 0 0.8mm; font-weight: bold; }
-.columns { display: flex; gap: 7mm; }
-.columns > div { flex: 1 1 0; min-width: 0; }
-table { border-collapse: collapse; width: 100%; }
-th, td { padding: 0.25mm 1.6mm; vertical-align: baseline; text-align: left; }
+.case-note { margin: 0.3mm 0 0.4mm; color: #444; font-size: 7pt; line-height: 1.2; }
+.case-note .failed, .running-head .failed { color: #a00; font-weight: bold; }
+h2 { font-size: 8.5pt; margin: 1.3mm 0 0.4mm; font-weight: bold; }
+h2.appendix { font-size: 8pt; margin-top: 1.2mm; }
+.basis { margin: 1mm 0 0; font-size: 7pt; line-height: 1.2; text-align: justify; }
+table { border-collapse: collapse; width: 100%; font-size: 7pt; line-height: 1.2; }
+th, td { padding: 0.05mm 1.2mm; vertical-align: baseline; text-align: left; }
+table.title-block { table-layout: fixed; font-size: 8pt; border: 0.3mm solid #111; margin-bottom: 0.5mm; }
+table.title-block th { width: 9%; border: 0.15mm solid #111; padding: 0.4mm 1.2mm; background: #f2f2f2; }
+table.title-block td { width: 24.3%; border: 0.15mm solid #111; padding: 0.4mm 1.2mm; overflow-wrap: anywhere; }
+table.title-block tr:last-child td { height: 5mm; }
 th { white-space: nowrap; }
-thead th { font-weight: bold; font-size: 8pt; border-top: 0.3mm solid #111; border-bottom: 0.2mm solid #111; }
+thead th { font-weight: bold; font-size: 7pt; border-top: 0.3mm solid #111; border-bottom: 0.2mm solid #111; }
 tbody tr:last-child td { border-bottom: 0.3mm solid #111; }
 tbody tr + tr td { border-top: 0.1mm solid #d4d4d4; }
 td.number, th.number { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
-td.number { font-size: 8.5pt; }
 td.typed { white-space: pre-wrap; overflow-wrap: anywhere; }
+td.missing { color: #777; }
 td.symbol, td.name { white-space: nowrap; }
 td.formula { color: #222; }
 td.unit { white-space: nowrap; color: #333; }
 td.outcome { white-space: nowrap; font-weight: bold; }
-.consequence { display: block; font-size: 8pt; color: #8a4b00; }
-table.checks th:nth-child(1) { width: 30%; }
-table.checks th:nth-child(3) { width: 44%; }
-tr.warning td { background: #fdf1d8; }
-tr.warning td.outcome { color: #8a4b00; }
-tr.passed td.outcome { color: #1d5e20; }
+.consequence { display: block; font-size: 7pt; color: #8a4b00; }
+table.checks, table.plausibility { table-layout: fixed; }
+table.checks th:nth-child(1) { width: 17%; }
+table.checks th:nth-child(2) { width: 31%; }
+table.checks th:nth-child(3) { width: 26%; }
+table.checks th:nth-child(4) { width: 19%; }
+table.checks th:nth-child(5) { width: 7%; }
+td.clause { font-size: 7pt; color: #333; }
+table.plausibility th:nth-child(3n+1) { width: 13%; }
+table.plausibility th:nth-child(3n+2) { width: 31%; }
+table.plausibility th:nth-child(3n) { width: 6%; }
+table.plausibility td:nth-child(3n+1) { border-left: 0.1mm solid #d4d4d4; }
+table.plausibility td:first-child { border-left: none; }
+tr.warning td, td.warning { background: #fdf1d8; }
+tr.warning td.outcome, td.warning.outcome { color: #8a4b00; }
+tr.passed td.outcome, td.passed.outcome { color: #1d5e20; }
+tr.not-checked td.outcome { color: #666; }
+table.seepage { font-size: 7pt; }
+table.seepage th:first-child { text-align: left; }
+table.seepage td.face, table.seepage th:last-child { border-left: 0.1mm solid #999; }
+table.summary { font-size: 8.5pt; line-height: 1.5; margin-top: 2mm; }
+tr.governing td { background: #eef5e9; }
+td.failed { color: #a00; }
+ul.full-precision { margin: 0; padding: 0; list-style: none; font-size: 6pt; line-height: 1.25; color: #222; }
+ul.full-precision li { display: inline; }
+ul.full-precision li + li::before { content: "；"; }
+ul.full-precision .full { font-variant-numeric: tabular-nums; }
 i { font-family: "Times New Roman", "Liberation Serif", "DejaVu Serif", serif; }
 sub, sup { font-size: 72%; line-height: 0; }
 .error-box, .no-drawing {
@@ -84,6 +112,8 @@ svg .level { fill: #fff; stroke: #2867a8; stroke-width: 0.25; }
 svg .ground { stroke: #111; stroke-width: 0.4; }
 svg .hatch { stroke: #111; stroke-width: 0.15; }
 svg .seepage { fill: none; stroke: #c2410c; stroke-width: 0.45; }
+svg .seepage-sketch { fill: none; stroke: #c2410c; stroke-width: 0.35; stroke-dasharray: 1.4 0.7; }
+svg .seepage-note { fill: #c2410c; }
 svg .seepage-virtual { fill: none; stroke: #c2410c; stroke-width: 0.25; stroke-dasharray: 0.8 0.6; }
 svg .exit { fill: #c2410c; stroke: #fff; stroke-width: 0.2; }
 svg .virtual { fill: #fff; stroke: #c2410c; stroke-width: 0.25; }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Puts the page together as one file: the template with its style, the photograph, the icon,
-the page's script and the engine (script with the WebAssembly inside) all written into it, and
-a Content-Security-Policy that lets in exactly these two scripts and this one style sheet and
-nothing from anywhere else."""
+the page's script, the table worker's script and the engine (script with the WebAssembly
+inside) all written into it, and a Content-Security-Policy that lets in exactly these two
+scripts, this one style sheet, the sheet's style sheet (a sheet the page opens in a tab of its
+own lives under the page's policy), a worker the page makes of its own scripts, and nothing
+from anywhere else."""
 import base64
 import hashlib
 import re
@@ -23,16 +25,21 @@ def source_hash(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
 
 
-def main(template, style, page_script, engine_script, photograph, icon, version, out):
+def main(template, style, page_script, worker_script, engine_script, sheet_sample, photograph, icon, version, out):
     style_text = read_text(style).replace("@PHOTOGRAPH@", read_base64(photograph))
     scripts = [read_text(page_script), read_text(engine_script)]
-    for text in scripts:
+    worker_text = read_text(worker_script)
+    for text in scripts + [worker_text]:
         if re.search(r"</script", text, re.IGNORECASE):
             sys.exit(f"assemble_page: a script contains </script and would end its element early")
+    sheet_styles = re.findall(r"<style>(.*?)</style>", read_text(sheet_sample), re.DOTALL)
+    if not sheet_styles:
+        sys.exit("assemble_page: the sample sheet has no style sheet")
     policy = "; ".join([
         "default-src 'none'",
         "script-src " + " ".join(source_hash(text) for text in scripts) + " 'wasm-unsafe-eval'",
-        "style-src " + source_hash(style_text),
+        "worker-src blob:",
+        "style-src " + " ".join(source_hash(text) for text in [style_text] + sheet_styles),
         "img-src data:",
         "base-uri 'none'",
         "form-action 'none'",
@@ -44,6 +51,7 @@ def main(template, style, page_script, engine_script, photograph, icon, version,
         "STYLE": style_text,
         "PAGE_SCRIPT": scripts[0],
         "ENGINE_SCRIPT": scripts[1],
+        "WORKER_SCRIPT": worker_text,
     }
     # One pass, so that nothing inserted is read as a marker.
     page = re.sub(r"@([A-Z_]+)@", lambda m: values[m.group(1)], read_text(template))
@@ -52,6 +60,7 @@ def main(template, style, page_script, engine_script, photograph, icon, version,
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 9:
-        sys.exit("usage: assemble_page.py TEMPLATE STYLE PAGE_SCRIPT ENGINE_SCRIPT PHOTOGRAPH ICON VERSION OUT")
+    if len(sys.argv) != 11:
+        sys.exit("usage: assemble_page.py TEMPLATE STYLE PAGE_SCRIPT WORKER_SCRIPT ENGINE_SCRIPT SHEET_SAMPLE PHOTOGRAPH ICON"
+                 " VERSION OUT")
     main(*sys.argv[1:])

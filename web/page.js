@@ -1,5 +1,7 @@
 // The page's window: laid out from the window description the engine hands over, its 计算
-// button running the engine's calculate command against the page's own boxes.
+// button running the engine's calculate command against the page's own boxes. Below it 计算书
+// (the sheet of the case in the window, in a tab of its own) and 批量计算 (a whole table, run
+// by the same engine in a worker).
 "use strict";
 
 const kindClasses = {
@@ -115,6 +117,145 @@ function showRuntimeError(error, title) {
   document.getElementById("ErrorBoxOk").focus();
 }
 
+// The engine's last text as bytes, not decoded: handed on as it is.
+function engineBytes(pointer) {
+  return HEAPU8.slice(pointer, pointer + Module._veltrane_answer_size());
+}
+
+// 计算书: the sheet of the case in the boxes, the same HTML the desktop window saves, opened in
+// a tab of its own where the browser prints it or saves it as PDF. A box that cannot be read
+// or a step that fails shows the error box, as 计算 does. Where the browser opens no tab, the
+// sheet is offered as a file instead.
+function openSheet() {
+  const pointer = Module._veltrane_sheet_of_case();
+  if (!pointer) return;
+  const url = URL.createObjectURL(new Blob([engineBytes(pointer)], { type: "text/html" }));
+  const note = document.getElementById("SheetNote");
+  const opened = window.open(url, "_blank");
+  document.getElementById("SheetSave").href = url;
+  note.hidden = Boolean(opened);
+}
+
+// 批量计算: one table at a time, in a worker made of the worker's script and the engine's.
+const tableRun = { worker: null, urls: [] };
+
+function tableElement(name) {
+  return document.getElementById(name);
+}
+
+function setTableRunning(running) {
+  tableElement("TableButton").disabled = running;
+  tableElement("TableStop").hidden = !running;
+  tableElement("TableProgress").hidden = !running;
+  tableElement("TablePanel").setAttribute("aria-busy", String(running));
+}
+
+function endTableRun(status, failed) {
+  if (tableRun.worker) tableRun.worker.terminate();
+  tableRun.worker = null;
+  setTableRunning(false);
+  const line = tableElement("TableStatus");
+  line.textContent = status;
+  line.classList.toggle("failed", failed);
+}
+
+function offerDownload(name, bytes, type, fileName) {
+  const link = tableElement(name);
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  tableRun.urls.push(url);
+  link.href = url;
+  link.download = fileName;
+  link.textContent = "下载 " + fileName;
+  link.hidden = false;
+}
+
+function showTableProgress(share) {
+  tableElement("TableProgress").value = share;
+  tableElement("TableStatus").textContent = `已读入 ${Math.floor(100 * share)}%，正在计算…`;
+}
+
+// What the windows say after a run (batch/table_beside.h), and the files to download.
+function showTableOutcome(outcome) {
+  if (outcome.written) {
+    offerDownload("ResultDownload", outcome.result, "text/csv", outcome.resultName);
+    if (outcome.sheet) offerDownload("SheetDownload", outcome.sheet, "text/html", outcome.sheetName);
+  }
+  endTableRun(outcome.text, !outcome.written);
+}
+
+function startTable(file) {
+  if (tableRun.worker) return;
+  for (const url of tableRun.urls) URL.revokeObjectURL(url);
+  tableRun.urls = [];
+  for (const name of ["ResultDownload", "SheetDownload"]) tableElement(name).hidden = true;
+  tableElement("TablePanel").hidden = false;
+  tableElement("TableName").textContent = file.name;
+  tableElement("TableProgress").value = 0;
+  setTableRunning(true);
+  tableElement("TableStatus").textContent = "正在读入…";
+  tableElement("TableStatus").classList.remove("failed");
+
+  const scripts = [tableElement("TableWorker").textContent, tableElement("Engine").textContent];
+  const source = URL.createObjectURL(new Blob(scripts, { type: "text/javascript" }));
+  const worker = new Worker(source);
+  tableRun.worker = worker;
+  worker.onmessage = (event) => {
+    URL.revokeObjectURL(source);
+    if (event.data.kind == "progress") showTableProgress(event.data.share);
+    else showTableOutcome(event.data);
+  };
+  worker.onerror = (event) => {
+    URL.revokeObjectURL(source);
+    endTableRun("批量计算出错：" + event.message, true);
+  };
+  file.arrayBuffer().then(
+    (bytes) => worker.postMessage({ name: file.name, bytes }, [bytes]),
+    () => endTableRun(`读不出 ${file.name}。`, true),
+  );
+}
+
+function stopTable() {
+  if (tableRun.worker) endTableRun("已停止，没有结果。", false);
+}
+
+// A table dropped anywhere on the page runs as one picked with 批量计算….
+function acceptDroppedTables() {
+  const cover = document.getElementById("DropCover");
+  const carriesFiles = (event) => event.dataTransfer && Array.from(event.dataTransfer.types).includes("Files");
+  const usable = () => !tableRun.worker && !document.getElementById("ErrorBox").open;
+  document.addEventListener("dragover", (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = usable() ? "copy" : "none";
+    cover.hidden = !usable();
+  });
+  document.addEventListener("dragleave", (event) => {
+    if (!event.relatedTarget) cover.hidden = true;
+  });
+  document.addEventListener("drop", (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    cover.hidden = true;
+    if (usable() && event.dataTransfer.files.length) startTable(event.dataTransfer.files[0]);
+  });
+}
+
+function startTools() {
+  const sheetButton = document.getElementById("SheetButton");
+  const tableButton = document.getElementById("TableButton");
+  const picker = document.getElementById("TablePicker");
+  sheetButton.addEventListener("click", openSheet);
+  tableButton.addEventListener("click", () => picker.click());
+  picker.addEventListener("change", () => {
+    if (picker.files.length) startTable(picker.files[0]);
+    picker.value = "";
+  });
+  document.getElementById("TableStop").addEventListener("click", stopTable);
+  acceptDroppedTables();
+  sheetButton.disabled = false;
+  tableButton.disabled = false;
+}
+
 function startWindow() {
   const description = engineText(Module._veltrane_window_description());
   const elements = buildWindow(description);
@@ -122,6 +263,7 @@ function startWindow() {
   const button = description.controls.find((control) => control.kind == "commandButton");
   Module.showRuntimeError = (error) => showRuntimeError(error, description.applicationTitle);
   elements.get(button.name).addEventListener("click", () => Module._veltrane_calculate());
+  startTools();
   fitWindow();
   window.addEventListener("resize", fitWindow);
   // The window opens with the focus on its first control, so no box shows a caret.

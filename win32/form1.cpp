@@ -1,5 +1,6 @@
 #include "win32/form1.h"
 
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include "ui/window_commands.h"
 #include "win32/accessible_name.h"
 #include "win32/dpi.h"
+#include "win32/error_box.h"
 #include "win32/picture_box.h"
+#include "win32/save_sheet.h"
 #include "win32/wide_text.h"
 #include "win32/window_classes.h"
 #include "win32/window_fonts.h"
@@ -88,8 +91,7 @@ std::optional<StartFailure> registerForm1Class(HINSTANCE instance, WNDPROC proce
 constexpr UINT kFirstCommandId = 0x100;
 constexpr UINT commandId(std::size_t index) { return kFirstCommandId + 0x10 * static_cast<UINT>(index); }
 
-// 计算书… and 批量计算… are shown greyed until the Windows window can save files.
-bool available(ui::WindowCommand command) { return command == ui::WindowCommand::About; }
+bool pressed(int key) { return GetKeyState(key) < 0; }
 
 std::wstring menuCaption(const ui::WindowCommandDescription& command) {
     std::wstring caption = widen(command.caption);
@@ -99,8 +101,7 @@ std::wstring menuCaption(const ui::WindowCommandDescription& command) {
 
 void appendCommands(HMENU menu) {
     for (std::size_t i = 0; i < ui::kWindowCommands.size(); ++i)
-        AppendMenuW(menu, MF_STRING | (available(ui::kWindowCommands[i].command) ? 0 : MF_GRAYED), commandId(i),
-                    menuCaption(ui::kWindowCommands[i]).c_str());
+        AppendMenuW(menu, MF_STRING, commandId(i), menuCaption(ui::kWindowCommands[i]).c_str());
 }
 
 }  // namespace
@@ -129,6 +130,7 @@ std::optional<StartFailure> Form1::build(HINSTANCE instance, const Form1Resource
     textBoxes_.showErrorsOver(window());
     if (std::optional<StartFailure> failed = createControls(instance)) return failed;
     addCommandsToSystemMenu();
+    DragAcceptFiles(window(), TRUE);
 
     // The window may open on a monitor of another resolution than the one first asked.
     const int windowDpi = dpiOfWindow(window());
@@ -212,12 +214,19 @@ HWND Form1::handleOf(std::string_view name) const {
 }
 
 bool Form1::handleKey(const MSG& message) {
+    if (tableRun_ && tableRun_->handleKey(message)) return true;
     if (message.hwnd != window() && !IsChild(window(), message.hwnd)) return false;
-    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-        GetKeyState(VK_MENU) >= 0) {
-        moveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !pressed(VK_CONTROL) && !pressed(VK_MENU)) {
+        moveFocus(pressed(VK_SHIFT) ? -1 : 1);
         return true;
     }
+    // Ctrl with a command's key, whichever control has the focus; the box never sees the key.
+    if (message.message == WM_KEYDOWN && pressed(VK_CONTROL) && !pressed(VK_MENU) && !pressed(VK_SHIFT))
+        for (const ui::WindowCommandDescription& described : ui::kWindowCommands)
+            if (described.ctrlKey && message.wParam == static_cast<WPARAM>(described.ctrlKey)) {
+                run(described.command);
+                return true;
+            }
     const ControlKind kind = descriptionOf(message.hwnd).kind;
     // The button is neither default nor cancel: Enter chooses it only when it has the focus.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && kind == ControlKind::CommandButton) {
@@ -252,15 +261,48 @@ void Form1::showCommandMenu(LPARAM at) {
 }
 
 bool Form1::runCommand(UINT id) {
-    for (std::size_t i = 0; i < ui::kWindowCommands.size(); ++i) {
-        if (id != commandId(i)) continue;
-        if (ui::kWindowCommands[i].command == ui::WindowCommand::About)
-            MessageBoxW(window(),
-                        widen(ui::aboutText("安装目录中的“说明.txt”（开始菜单中的“Veltrane 说明”）。")).c_str(),
-                        L"关于 Veltrane", MB_OK | MB_ICONINFORMATION);
-        return true;
-    }
+    for (std::size_t i = 0; i < ui::kWindowCommands.size(); ++i)
+        if (id == commandId(i)) {
+            run(ui::kWindowCommands[i].command);
+            return true;
+        }
     return false;
+}
+
+void Form1::run(ui::WindowCommand command) {
+    switch (command) {
+    case ui::WindowCommand::SaveSheet:
+        saveSheet(window(), textBoxes_, *dialogs_);
+        return;
+    case ui::WindowCommand::RunTable:
+        runTable();
+        return;
+    case ui::WindowCommand::About:
+        MessageBoxW(window(), widen(ui::aboutText("安装目录中的“说明.txt”（开始菜单中的“Veltrane 说明”）。")).c_str(),
+                    L"关于 Veltrane", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+}
+
+bool Form1::showRunningTable() {
+    if (!tableRun_ || !tableRun_->running()) return false;
+    tableRun_->showProgress();
+    return true;
+}
+
+void Form1::runTable() {
+    if (showRunningTable()) return;
+    const FileQuestion question{L"选择要批量计算的表", documentsFolder(), L"", L"表格", L"*.csv;*.tsv;*.txt", L""};
+    if (const std::optional<std::wstring> table = dialogs_->askWhichToOpen(window(), question)) startTable(*table);
+}
+
+void Form1::startTable(const std::wstring& table) {
+    if (showRunningTable()) return;
+    tableRun_.reset();
+    tableRun_ = TableRun::start(window(), table, *dialogs_);
+    if (!tableRun_)
+        showErrorBox(window(),
+                     L"批量计算未能开始：系统未能创建进度窗口（系统错误 " + std::to_wstring(GetLastError()) + L"）。");
 }
 
 void Form1::moveFocus(int step) {
@@ -306,6 +348,15 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         if (runCommand(static_cast<UINT>(wParam & 0xFFF0))) return 0;
         return DefWindowProcW(window(), message, wParam, lParam);
+    case WM_DROPFILES: {
+        // One table at a time: of several files dropped together, the first.
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        std::wstring table(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+        table.resize(DragQueryFileW(drop, 0, table.data(), static_cast<UINT>(table.size())));
+        DragFinish(drop);
+        if (!table.empty()) startTable(table);
+        return 0;
+    }
     case WM_CONTEXTMENU:
         showCommandMenu(lParam);
         return 0;

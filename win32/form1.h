@@ -3,6 +3,8 @@
 // out at the monitor's resolution, with the keyboard behaviour of a dialog (Tab and
 // Shift+Tab in tab-index order; Enter runs nothing in a text box and clicks the focused
 // button) and the click of Command1 bound to the calculate command, which shows its own errors.
+// The commands beyond 计算 (计算书…, 批量计算…, 关于) are in the system menu, in a menu on the
+// photograph and on Ctrl with their keys; a table dropped on the window runs as 批量计算… runs it.
 
 #include <windows.h>
 
@@ -12,11 +14,14 @@
 #include <vector>
 
 #include "core/discharge.h"
+#include "ui/window_commands.h"
 #include "ui/window_description.h"
 #include "win32/edit_text_boxes.h"
+#include "win32/file_dialogs.h"
 #include "win32/gdi_objects.h"
 #include "win32/photograph.h"
 #include "win32/start_failure.h"
+#include "win32/table_run.h"
 
 namespace veltrane::win32 {
 
@@ -40,6 +45,8 @@ public:
     void show(int showCommand);
     // The keys Form1 handles before the focused control sees them; true when used up.
     bool handleKey(const MSG& message);
+    // The dialogs the commands ask through: the system's own unless a test answers instead.
+    void useFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
 
 private:
     Form1() = default;
@@ -56,6 +63,12 @@ private:
     void addCommandsToSystemMenu();
     void showCommandMenu(LPARAM at);
     bool runCommand(UINT id);
+    void run(ui::WindowCommand command);
+    void runTable();
+    void startTable(const std::wstring& table);
+    // One table at a time: while one runs, its progress window comes to the front instead of
+    // another starting. True when one runs.
+    bool showRunningTable();
     HWND handleOf(std::string_view name) const;
 
     std::array<HWND, ui::kControlCount + 1> handles_{};  // by number; 0 is the window
@@ -67,6 +80,9 @@ private:
     UniqueBitmap picture_;
     UniqueFont windowFont_;
     std::vector<UniqueFont> ownFonts_;  // fonts that controls describe for themselves
+    SystemFileDialogs systemDialogs_;
+    FileDialogs* dialogs_ = &systemDialogs_;
+    std::unique_ptr<TableRun> tableRun_;  // the last table run, finished or not
 };
 
 }  // namespace veltrane::win32

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/batch/program_path.h"
 #include "tests/batch/table_generator.h"
 
 #ifdef _WIN32
@@ -198,13 +199,6 @@ TEST_F(Interruption, RemovesANamedTemporaryFile) {
 
 #else
 
-// The program's executable, found from this test's own, wherever the build folder lies.
-std::wstring programPath() {
-    wchar_t own[MAX_PATH];
-    GetModuleFileNameW(nullptr, own, MAX_PATH);
-    return (fs::path(own).parent_path() / VELTRANE_BATCH_PROGRAM).lexically_normal().wstring();
-}
-
 bool temporaryFileIn(const fs::path& folder) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         if (entry.path().filename().wstring().starts_with(L"veltrane-")) return true;
@@ -221,7 +215,7 @@ TEST_F(Interruption, OfTheProgramLeavesTheEarlierResultAlone) {
     ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inheritable, 0));
     SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
 
-    std::wstring commandLine = L"\"" + programPath() + L"\" -o \"" + target.wstring() + L"\"";
+    std::wstring commandLine = L"\"" + testing::programPath().wstring() + L"\" -o \"" + target.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;

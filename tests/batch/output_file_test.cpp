@@ -323,7 +323,7 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
         const std::string target = outputCase.prepare();
         EXPECT_EQ(run({"-o", target}, kTable), outputCase.status);
         if (outputCase.message.empty()) {
-            EXPECT_EQ(error.text, "");
+            EXPECT_EQ(error.text, testing::summaryLine(1, 0));
         } else {
             EXPECT_NE(error.text.find(outputCase.message), std::string::npos) << error.text;
         }

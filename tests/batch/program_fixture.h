@@ -18,6 +18,13 @@ inline const std::string kTable = quantityHeader() + "\n" + workedExampleRow() +
 inline const std::string kResult =
     quantityHeader() + ",Lb,dL,Le,a0,Q,error\n" + workedExampleRow() + workedExampleDerived() + "\n";
 
+// The line every run of a table ends with on standard error.
+inline std::string summaryLine(int cases, int failed) {
+    std::string line = "veltrane-batch: 共 " + std::to_string(cases) + " 个工况，算出 " +
+                       std::to_string(cases - failed) + " 个，出错 " + std::to_string(failed) + " 个";
+    return line + (failed > 0 ? "（原因见 error 列）\n" : "\n");
+}
+
 class ProgramFixture : public veltrane::testing::TemporaryFolder {
 protected:
     int run(const std::vector<std::string>& arguments, const std::string& standardInput = "",

@@ -10,6 +10,7 @@
 #include "batch/csv_reader.h"
 #include "batch/quantity_columns.h"
 #include "batch/sheet_writer.h"
+#include "core/case_options.h"
 #include "tests/batch/program_fixture.h"
 
 namespace veltrane::batch {
@@ -27,7 +28,7 @@ TEST_F(Program, WritesTheTableToAFileWithAChineseName) {
     EXPECT_EQ(run({input, "-o", result}), kAllRowsComputed);
     EXPECT_EQ(contents(result), kResult);
     EXPECT_EQ(output.text, "");
-    EXPECT_EQ(error.text, "");
+    EXPECT_EQ(error.text, testing::summaryLine(1, 0));
     EXPECT_EQ(folderListing(), (std::vector<std::string>{"工况 一.csv", "结果.csv"}));
 }
 
@@ -170,9 +171,18 @@ TEST_F(Program, AnswersHelpAndVersion) {
     for (const std::string& part :
          {std::string("用法：veltrane-batch"), std::string("-o, --output OUTPUT"), std::string("--tsv"),
           std::string("--encoding 编码"), std::string("--threads N"), longest, std::string("退出状态"),
-          std::string("--sheet SHEET"), "工况最多 " + std::to_string(kMostSheetCases) + " 个",
-          std::string("其他硬链接仍是原来的内容")})
+          std::string("--sheet SHEET"), "工况最多 " + std::to_string(kMostSheetCases) + " 个"})
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
+}
+
+// The lines of --help that describe a column: count lines from the one that starts with its
+// name; empty when there is none.
+std::string helpLinesOf(const std::string& help, std::string_view column, int count) {
+    const std::size_t at = help.find("\n    " + std::string(column) + " ");
+    if (at == std::string::npos) return {};
+    std::size_t end = at + 1;
+    for (int line = 0; line < count; ++line) end = help.find('\n', end) + 1;
+    return help.substr(at + 1, end - 1 - (at + 1));
 }
 
 // Every column the program reads or adds has a line of its own saying what it holds; the two
@@ -180,12 +190,7 @@ TEST_F(Program, AnswersHelpAndVersion) {
 // dam's discharge, already multiplied by L.
 TEST_F(Program, HelpSaysWhatEveryColumnMeans) {
     ASSERT_EQ(run({"--help"}), kAllRowsComputed);
-    const auto lineOf = [&](std::string_view column) {
-        const std::string start = "\n    " + std::string(column) + " ";
-        const std::size_t at = output.text.find(start);
-        if (at == std::string::npos) return std::string();
-        return output.text.substr(at + 1, output.text.find('\n', at + 1) - at - 1);
-    };
+    const auto lineOf = [&](std::string_view column) { return helpLinesOf(output.text, column, 1); };
     for (const core::InputQuantity& quantity : core::kInputQuantities)
         EXPECT_NE(lineOf(quantity.symbol), "") << quantity.symbol;
     for (std::string_view name : kDerivedColumnNames) EXPECT_NE(lineOf(name), "") << name;
@@ -193,6 +198,25 @@ TEST_F(Program, HelpSaysWhatEveryColumnMeans) {
     EXPECT_NE(lineOf("Q").find("整座坝"), std::string::npos) << lineOf("Q");
     EXPECT_NE(lineOf("Q").find("10^-8 m^3/s"), std::string::npos) << lineOf("Q");
     EXPECT_EQ(output.text.find("(s.m)"), std::string::npos);
+}
+
+// Each optional column has its line: its name, what it means, its unit and what its value
+// must be, and on the next line what an empty cell means; all as the table that reads the
+// cells has them. 工程 too.
+TEST_F(Program, HelpListsTheOptionalColumns) {
+    ASSERT_EQ(run({"--help"}), kAllRowsComputed);
+    const auto linesOf = [&](std::string_view column) { return helpLinesOf(output.text, column, 2); };
+    for (const core::OptionalInput& input : core::kOptionalInputs) {
+        const std::string lines = linesOf(input.symbol);
+        for (std::string_view part : {input.name, input.unit, input.requirement, input.whenEmpty})
+            EXPECT_NE(lines.find(part), std::string::npos) << input.symbol << ": " << part;
+        EXPECT_NE(lines.find("\n              空：" + std::string(input.whenEmpty)), std::string::npos) << lines;
+    }
+    EXPECT_NE(linesOf("工程").find("标题栏"), std::string::npos);
+    // The example of a refused value is a reason the table really gives.
+    core::CaseOptions options;
+    const std::string reason = core::kOptionalInputs.front().read(options, "0");
+    EXPECT_NE(output.text.find("如 “" + reason + "”"), std::string::npos) << reason;
 }
 
 // The bar belongs on a terminal, needs a file to know the share done, and stays off a
@@ -216,9 +240,12 @@ TEST_F(Program, ShowsProgressOnlyOnATerminalForAFile) {
         EXPECT_EQ(run(c.arguments, kTable, c.errorIsTerminal, c.outputIsTerminal), kAllRowsComputed);
         if (c.bar) {
             EXPECT_NE(error.text.find("100%"), std::string::npos) << error.text;
-            EXPECT_TRUE(error.text.ends_with("\n"));
+            // The bar's line ends before the summary.
+            const std::string summary = testing::summaryLine(1, 0);
+            EXPECT_TRUE(error.text.ends_with(" 行/秒 \n" + summary)) << error.text;
         } else {
-            EXPECT_EQ(error.text, "") << c.arguments.size() << c.errorIsTerminal << c.outputIsTerminal;
+            EXPECT_EQ(error.text, testing::summaryLine(1, 0))
+                << c.arguments.size() << c.errorIsTerminal << c.outputIsTerminal;
         }
         EXPECT_EQ(c.arguments.size() == 3 ? contents(result) : output.text, kResult);
     }
@@ -243,6 +270,7 @@ TEST_F(Program, WritesTheResultInTheTablesEncoding) {
         std::string table;
         std::vector<std::string> options;
         std::string result;
+        std::string summary;
     };
     const std::vector<Case> cases = {
         {"GBK, CRLF",
@@ -250,19 +278,23 @@ TEST_F(Program, WritesTheResultInTheTablesEncoding) {
              "\r\n",
          {},
          gbkHeader + added + "\r\n" + damA + "," + good + derived + "\r\n" + damB + "," + zero + gbkZero + "\r\n\"" +
-             damA + "\"," + emptyK + gbkEmpty + "\r\n"},
+             damA + "\"," + emptyK + gbkEmpty + "\r\n",
+         testing::summaryLine(3, 2)},
         {"GBK as asked, CR",
          gbkHeader + "\r" + damB + "," + zero + "\r",
          {"--encoding", "GBK"},
-         gbkHeader + added + "\r" + damB + "," + zero + gbkZero + "\r"},
+         gbkHeader + added + "\r" + damB + "," + zero + gbkZero + "\r",
+         testing::summaryLine(1, 1)},
         {"UTF-8 with its mark, CR",
          "\xEF\xBB\xBF" + header + "\r坝乙," + zero + "\r",
          {},
-         "\xEF\xBB\xBF" + header + added + "\r坝乙," + zero + ",,,,,,11 除数为零\r"},
+         "\xEF\xBB\xBF" + header + added + "\r坝乙," + zero + ",,,,,,11 除数为零\r",
+         testing::summaryLine(1, 1)},
         {"ASCII as GBK",
          "H1,H2,Hd,m1,m2,h,m,b,k,L\n" + zero + "\n",
          {"--encoding", "gbk"},
-         "H1,H2,Hd,m1,m2,h,m,b,k,L" + added + "\n" + zero + gbkZero + "\n"},
+         "H1,H2,Hd,m1,m2,h,m,b,k,L" + added + "\n" + zero + gbkZero + "\n",
+         testing::summaryLine(1, 1)},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {file("table.csv", &c.table)};
@@ -270,7 +302,8 @@ TEST_F(Program, WritesTheResultInTheTablesEncoding) {
         EXPECT_EQ(run(arguments), c.result.find("11 ") == std::string::npos ? kAllRowsComputed : kSomeRowsFailed)
             << c.what;
         EXPECT_EQ(output.text, c.result) << c.what;
-        EXPECT_EQ(error.text, "") << c.what;
+        // The summary is the program's own text: UTF-8, whatever the table's encoding.
+        EXPECT_EQ(error.text, c.summary) << c.what;
     }
 }
 
@@ -290,6 +323,67 @@ constexpr const char* kReadmeCases =
     "Dam C,30,5,33,-0.5,2.5,8,1.5,2,100,200\n"
     "Dam D,30,5,33,3,2.5,8,1.5,2,1e13,200\n"
     "Dam E,30,5,33,3,2.5,8,1.5,2 m,100,200\n";
+
+// Every run of a table ends with one line on standard error that says how many cases were
+// computed and how many failed, wherever the rows went; a run that stops ends with its reason
+// instead, and help and version are no run.
+TEST_F(Program, EndsEveryRunOfATableWithASummary) {
+    const std::string readme = kReadmeCases;
+    const std::string input = file("工况.csv", &readme);
+    const std::string allComputed = "veltrane-batch: 共 1 个工况，算出 1 个，出错 0 个\n";
+    const std::string threeFailed = "veltrane-batch: 共 5 个工况，算出 2 个，出错 3 个（原因见 error 列）\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string standardInput;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"all computed, to standard output", {}, kTable, allComputed},
+        {"some failed, to a file", {input, "-o", file("结果.csv")}, "", threeFailed},
+        {"some failed, with a sheet, two threads",
+         {input, "--sheet", file("计算书.html"), "--threads", "2"},
+         "",
+         threeFailed},
+        {"a header alone", {}, "H1,H2,Hd,m1,m2,h,m,b,k,L\n", "veltrane-batch: 共 0 个工况，算出 0 个，出错 0 个\n"},
+        {"help", {"--help"}, "", ""},
+        {"version", {"--version"}, "", ""},
+        {"a table that stops the run",
+         {file("absent.csv")},
+         "",
+         "veltrane-batch: 找不到输入文件 " + file("absent.csv") + "\n"},
+    };
+    for (const Case& c : cases) {
+        run(c.arguments, c.standardInput);
+        EXPECT_EQ(error.text, c.error) << c.what;
+    }
+}
+
+// The help speaks of the system it runs on: Windows has NUL, attributes and access rights,
+// and neither POSIX permissions nor symbolic links; elsewhere /dev/stdout and hard links.
+TEST_F(Program, HelpSpeaksOfItsOwnSystem) {
+    ASSERT_EQ(run({"--help"}), kAllRowsComputed);
+#ifdef _WIN32
+    const bool windows = true;
+#else
+    const bool windows = false;
+#endif
+    const std::vector<std::pair<std::string, bool>> phrases = {
+        {"（如 NUL）", windows},
+        {"属性和访问权限", windows},
+        {"标准错误是控制台窗口", windows},
+        {"把一张表拖到 veltrane-batch.exe 上", windows},
+        {"/dev/stdout", !windows},
+        {"权限和所有者", !windows},
+        {"符号链接", !windows},
+        {"其他硬链接仍是原来的内容", !windows},
+        {"shell", !windows},
+        {"标准错误是终端", !windows},
+        {"最后在标准错误上写一行小结", true},
+    };
+    for (const auto& [phrase, present] : phrases)
+        EXPECT_EQ(output.text.find(phrase) != std::string::npos, present) << phrase;
+}
 
 // The sheet comes in addition to the table, which stays as it would be without it, and
 // the exit status is the table's.

@@ -19,7 +19,7 @@ std::string sheetOf(const std::string& tableText, std::size_t piece = 7) {
     files::MemorySource source(tableText, piece);  // in small pieces, as a pipe may deliver them
     files::MemorySink table;
     ResultTable result(table);
-    SheetWriter sheet("1.00");
+    SheetWriter sheet("1.00", "2026-12-13");
     RowWriter* const writers[] = {&result, &sheet};
     runBatch(source, writers, {});
     files::MemorySink out;

@@ -126,7 +126,7 @@ void printRows(CaseMaker& maker, int count) {
         }
         veltrane::core::ComputedCase computed;
         std::string reason;
-        if (veltrane::batch::calculateRow(texts, computed, reason)) {
+        if (veltrane::batch::calculateRow(texts, {}, computed, reason)) {
             for (const veltrane::core::DerivedValue& value : computed.values) {
                 appendValue(line, value);
                 line += ';';

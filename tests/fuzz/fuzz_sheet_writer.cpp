@@ -79,7 +79,7 @@ std::size_t occurrences(std::string_view text, std::string_view what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const std::size_t caseCount = input.ConsumeIntegralInRange<std::size_t>(1, 4);
-    sheet::CalculationSheet sheet("1.00");
+    sheet::CalculationSheet sheet("1.00", "2026-12-13");
     for (std::size_t n = 0; n < caseCount; ++n) {
         // Now and then longer than a page shows.
         const std::string label = input.ConsumeRandomLengthString(sheet::kLongestShownText + 40);

@@ -164,7 +164,8 @@ class BatchProgramTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             (Path(folder) / "cases.csv").write_text(cases)
             result = run(unpacked / "usr/bin/veltrane-batch", "cases.csv", cwd=folder)
-        self.assertEqual(result.stdout, expected)
+        # The rows on standard output, then the summary on standard error, as the terminal shows them.
+        self.assertEqual(result.stdout + result.stderr, expected)
         self.assertEqual(result.returncode, int(status), result.stderr)
 
 

@@ -19,6 +19,8 @@ using veltrane::testing::DamInputs;
 using veltrane::testing::kWorkedExampleDischarge;
 using veltrane::testing::kWorkedExampleInputs;
 
+constexpr std::string_view kDate = "2026-12-13";
+
 // The worked example's texts as a table row holds them, one of them typed otherwise.
 std::array<std::string_view, 10> workedExampleTyped(std::size_t quantity, std::string_view text) {
     std::array<std::string_view, 10> typed;
@@ -55,7 +57,7 @@ std::string written(const CalculationSheet& sheet) {
 }
 
 std::string sheetOf(const std::function<void(CalculationSheet&)>& cases) {
-    CalculationSheet sheet("1.00");
+    CalculationSheet sheet("1.00", kDate);
     cases(sheet);
     return written(sheet);
 }
@@ -63,31 +65,38 @@ std::string sheetOf(const std::function<void(CalculationSheet&)>& cases) {
 TEST(CalculationSheet, WorkedExampleNumbersStandInTheirRows) {
     const std::string sheet = sheetOf([](CalculationSheet& s) { s.computedCase("Dam A, west", computedCase({})); });
     const std::string discharge = std::string(">") + kWorkedExampleDischarge + "<";
+    // Lengths to the centimetre, gradients to three decimals, q and Q in m³/s and m³/d to four
+    // significant figures, Q in 10^-8 m³/s as the window shows it; the inputs as typed.
     const struct {
         std::string_view row;
         std::string_view value;
     } expected[] = {
-        {"<td>渗径水平长度</td>", ">69<"},
-        {"<td>上游楔形体等效长度</td>", ">12.857142857142858<"},
-        {"<td>逸出点高度</td>", ">8.732528463260607<"},
-        {"<td>单宽渗流量</td>", ">503.1588679291801<"},
+        {"<td>渗径水平长度</td>", ">69.00<"},
+        {"<td>上游楔形体等效长度</td>", ">12.86<"},
+        {"<td><i>x</i> = <i>L</i><sub>e</sub> 处浸润线高度</td>", ">8.73<"},
+        {"<td>单宽渗流量</td>", ">503.2<"},
         {"<td>渗流量</td><td class=\"symbol\"><i>Q</i></td><td class=\"formula\">(", discharge},
         {"Q</i> × 10<sup>\xE2\x88\x92"
          "8</sup></td>",
-         ">0.001006317736<"},
-        {"<td>渗流量（每日）</td>", ">86.9458523904<"},
+         ">0.001006<"},
+        {"<td>渗流量（每日）</td>", ">86.95<"},
+        {"<td>浸润线与排水体上游坡面交点</td>", "<i>x</i> = 84.71，<i>y</i> = 6.90"},
+        {"<td>平均渗透比降</td>", ">0.305<"},
+        {"<td>出口渗透比降</td>", ">0.576<"},
         {">坝顶宽度<", ">2<"},
         {">渗透系数<", ">100<"},
-        {">上游坡面<", ">27.759976424772503<"},
-        {">逸出点<", ">8.732528463260607<"},
+        {"<tr><th><i>y</i> (m)</th>", ">27.76<"},
+        {"<tr><th><i>y</i> (m)</th>", ">8.73</td><td class=\"number face\">6.90<"},
+        {"<tr><th><i>x</i> (m)</th>", ">81.86</td><td class=\"number face\">84.71<"},
     };
     for (const auto& [row, value] : expected) {
         const std::string found = rowStartingWith(sheet, row);
         ASSERT_FALSE(found.empty()) << row;
         EXPECT_NE(found.find(value), std::string::npos) << row << " lacks " << value << " in " << found;
     }
-    // No check warns; the section is drawn.
-    EXPECT_EQ(occurrences(sheet, "<tr class=\"warning\">"), 0u);
+    // No check warns, the point at x = Le is called no exit point; the section is drawn.
+    EXPECT_EQ(occurrences(sheet, "class=\"warning"), 0u);
+    for (std::string_view exit : {"逸出点<", "逸出点高", "逸出点 "}) EXPECT_EQ(occurrences(sheet, exit), 0u) << exit;
     EXPECT_EQ(occurrences(sheet, "<svg "), 1u);
 }
 
@@ -98,7 +107,7 @@ TEST(CalculationSheet, OnePageEachWithItsHeading) {
         s.failedCase("Dam C", workedExampleTyped(3, "-0.5"), "11 除数为零");
     });
     EXPECT_EQ(occurrences(sheet, "<section class=\"page\">"), 3u);
-    EXPECT_EQ(occurrences(sheet, "</section>"), 3u);
+    EXPECT_EQ(occurrences(sheet, "</section>"), 4u);  // and the summary's
     for (int n = 1; n <= 3; ++n)
         EXPECT_NE(page(sheet, n).find("第 " + std::to_string(n) + " 页，共 3 页"), std::string::npos) << n;
     EXPECT_NE(page(sheet, 1).find("<h1>Dam &lt;A&gt; &amp; &quot;B&quot;</h1>"), std::string::npos);
@@ -145,7 +154,7 @@ TEST(CalculationSheet, UndrawableCaseSaysWhy) {
 // same pages as cases handed over one by one; the page count is the count of all of them.
 TEST(CalculationSheet, RecordsMadeElsewhereMakeTheSamePages) {
     const TypedTexts typed = workedExampleTyped(3, "-0.5");
-    CalculationSheet direct("1.00");
+    CalculationSheet direct("1.00", kDate);
     direct.computedCase("A", computedCase({}));
     direct.failedCase("", typed, "11 除数为零");
     direct.computedCase("C", computedCase({.H1 = 5, .H2 = 30}));
@@ -155,7 +164,7 @@ TEST(CalculationSheet, RecordsMadeElsewhereMakeTheSamePages) {
     recordComputedCase(first, "A", computedCase({}));
     recordFailedCase(first, "", typed, "11 除数为零");
     recordComputedCase(second, "C", computedCase({.H1 = 5, .H2 = 30}));
-    CalculationSheet recorded("1.00");
+    CalculationSheet recorded("1.00", kDate);
     EXPECT_EQ(recorded.addRecords(first), 2u);
     EXPECT_EQ(recorded.addRecords(second), 1u);
 

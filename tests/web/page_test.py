@@ -1,19 +1,25 @@
 #!/usr/bin/env python3
 """The page in real, headless Chromium, opened from a static server on 127.0.0.1 and straight
 from disk: the window's layout, captions and names, the worked example, the keys, the error box,
-a narrow screen, and that nothing is asked of any other origin. Prints what the budgets measure.
+a narrow screen, that nothing is asked of any other origin, the sheet of the case in a tab of its
+own, and tables run by 批量计算 giving the very files the native veltrane-batch writes. Prints
+what the budgets measure.
 
-Usage: page_test.py PAGE.html [SCREENSHOT.png]
+Usage: page_test.py PAGE.html NATIVE_VELTRANE_BATCH [SCREENSHOT.png]
 SCREENSHOT.png: where to put the window after the worked example."""
+import base64
 import contextlib
 import functools
 import gzip
 import http.server
 import os
+import random
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 from selenium import webdriver
@@ -22,8 +28,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else None
-SCREENSHOT = sys.argv[2] if len(sys.argv) > 2 else None
+PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 2 else None
+NATIVE_BATCH = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+SCREENSHOT = sys.argv[3] if len(sys.argv) > 3 else None
 
 # The published places in pixels (left, top, width, height) inside the parent's inner area,
 # the captions as the window shows them, and the tab indexes.
@@ -62,6 +69,72 @@ INPUT_BOXES = ["Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "T
 WORKED_EXAMPLE = ["30", "5", "33", "3", "2.5", "8", "1.5", "2", "100", "200"]
 TAB_ORDER = ["Text6", "Text7", "Text8", "Text9", "Text10", "Command1", "Text5", "Text4", "Text3", "Text2", "Text1",
              "Text11"]
+
+
+def worked_example_row():
+    return ",".join(WORKED_EXAMPLE)
+
+
+HEADER = "H1,H2,Hd,m1,m2,h,m,b,k,L"
+FAILING_ROW = "30,5,33,-0.5,2.5,8,1.5,2,100,200"
+
+
+def seeded_table(rows, seed):
+    """A table of rows named cases with seeded numbers, some of which fail."""
+    chance = random.Random(seed)
+    lines = ["工况," + HEADER]
+    for i in range(rows):
+        m1 = chance.choice(["3", "2.5", "-0.5", "x"])
+        lines.append(f"坝{i},{chance.uniform(20, 40):.3f},{chance.uniform(1, 8):.2f},{chance.uniform(41, 50):.1f},{m1},"
+                     f"2.5,{chance.uniform(8, 10):.1f},1.5,2,{chance.choice(['100', '1e13'])},200")
+    return ("\n".join(lines) + "\n").encode("utf-8")
+
+
+# Tables 批量计算 is given, by name, and the files veltrane-batch writes for each.
+TABLES = {
+    "工况.csv": ("\ufeff名称," + HEADER + "\r\n一号坝," + worked_example_row() + "\r\n\"二号坝, 右岸\"," + FAILING_ROW +
+                "\r\n,1e2,5,33,3,2.5,8,1.5,2,100,200\r\n").encode("utf-8"),
+    "gbk表.csv": ("坝名," + HEADER + "\n一号坝," + worked_example_row() + "\n溢洪道旁," + FAILING_ROW + "\n").encode("gbk"),
+    "制表.tsv": ("坝名\t" + HEADER.replace(",", "\t") + "\n甲\t" + worked_example_row().replace(",", "\t") + "\n乙\t" +
+               FAILING_ROW.replace(",", "\t") + "\n").encode("utf-8"),
+    "多.csv": seeded_table(2001, 18),
+}
+
+
+def run_native_batch(folder, name, table, sheet=True):
+    """What veltrane-batch writes for the table: its status, the result table, the sheet (None
+    when it writes none) and what it says on standard error."""
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        f.write(table)
+    result, sheet_path = path + ".out.csv", path + ".out.html"
+    arguments = [NATIVE_BATCH, path, "-o", result] + (["--sheet", sheet_path] if sheet else [])
+    if name.endswith(".tsv"):
+        arguments.append("--tsv")
+    run = subprocess.run(arguments, capture_output=True)
+    return run.returncode, read_if_there(result), read_if_there(sheet_path), run.stderr.decode("utf-8")
+
+
+def read_if_there(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def click_cost(browser):
+    """Milliseconds from a click of 计算 to Q in its box, the quickest of ten rounds of 200
+    clicks: what a click costs when nothing else on this shared machine takes the processor
+    meanwhile."""
+    return browser.execute_script("""
+        const button = document.getElementById('Command1');
+        let best = Infinity;
+        for (let round = 0; round < 10; ++round) {
+            const clicks = 200, start = performance.now();
+            for (let i = 0; i < clicks; ++i) button.click();
+            best = Math.min(best, (performance.now() - start) / clicks);
+        }
+        return best;""")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -274,22 +347,198 @@ class PageTest:
             openings.append(self.browser.execute_script("return Number(document.body.dataset.readyAt)"))
         ready = min(openings)
         self.type_inputs(WORKED_EXAMPLE)
-        # The quickest of ten rounds of 200 clicks: what a click costs when nothing else on this
-        # shared machine takes the processor meanwhile.
-        per_click = self.browser.execute_script("""
-            const button = document.getElementById('Command1');
-            let best = Infinity;
-            for (let round = 0; round < 10; ++round) {
-                const clicks = 200, start = performance.now();
-                for (let i = 0; i < clicks; ++i) button.click();
-                best = Math.min(best, (performance.now() - start) / clicks);
-            }
-            return best;""")
+        per_click = click_cost(self.browser)
         self.assertEqual(self.value("Text10"), "100631.7736")
         print(f"\n{self.__class__.__name__}: ready {ready:.0f} ms after opening; a click {per_click * 1000:.1f} µs",
               file=sys.stderr)
         self.assertLess(ready, 1000)
         self.assertLess(per_click, 1.0)
+
+    # 计算书 and 批量计算 below the window.
+
+    def keep_created_blobs(self):
+        self.browser.execute_script("""
+            window.createdBlobs = [];
+            const create = URL.createObjectURL;
+            URL.createObjectURL = (blob) => { createdBlobs.push(blob); return create.call(URL, blob); };""")
+
+    def created_blobs(self, type):
+        """The bytes of each blob of the type the page made."""
+        encoded = self.browser.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            Promise.all(createdBlobs.filter(blob => blob.type == arguments[0]).map(blob => new Promise(resolve => {
+                const reader = new FileReader();
+                reader.onload = () => resolve(reader.result.split(",")[1]);
+                reader.readAsDataURL(blob);
+            }))).then(done);""", type)
+        return [base64.b64decode(text) for text in encoded]
+
+    def test_the_sheet_of_the_case_in_a_tab_of_its_own_as_the_desktop_writes_it(self):
+        self.type_inputs(WORKED_EXAMPLE)
+        self.keep_created_blobs()
+        window = self.browser.current_window_handle
+        self.box("SheetButton").click()
+        WebDriverWait(self.browser, 10).until(lambda b: len(b.window_handles) == 2)
+        with tempfile.TemporaryDirectory() as folder:
+            _, _, reference, _ = run_native_batch(folder, "one.csv", (HEADER + "\n" + worked_example_row() + "\n").encode())
+        self.assertEqual(self.created_blobs("text/html"), [reference])
+        # The window's boxes are read, none written.
+        self.assertEqual(self.value("Text10"), "")
+        self.assertFalse(self.box("SheetNote").is_displayed())
+        try:
+            self.browser.switch_to.window([h for h in self.browser.window_handles if h != window][0])
+            WebDriverWait(self.browser, 10).until(lambda b: b.execute_script("return document.readyState") == "complete")
+            self.assertTrue(self.browser.current_url.startswith("blob:"))
+            self.assertEqual(self.browser.title, "堆石棱体排水土石坝渗流计算书")
+            self.assertIn("100631.7736", self.browser.find_element(By.TAG_NAME, "body").text)
+            # Its style sheet is let in by the policy the tab inherits from the page.
+            self.assertGreater(self.browser.execute_script("return document.styleSheets[0].cssRules.length"), 10)
+        finally:
+            self.browser.close()
+            self.browser.switch_to.window(window)
+
+    def test_a_case_that_fails_shows_the_error_box_instead_of_a_sheet(self):
+        typed = ["30", "5", "33", "-0.5", "2.5", "8", "1.5", "2", "100", "200"]
+        self.type_inputs(typed)
+        self.box("SheetButton").click()
+        self.assertTrue(self.error_box().is_displayed())
+        self.assertEqual(self.box("ErrorBoxMessage").get_property("textContent"), "运行时错误 '11':\n\n除数为零")
+        self.assertEqual(len(self.browser.window_handles), 1)
+        self.box("ErrorBoxOk").click()
+        self.assertEqual(self.active_id(), "SheetButton")
+        self.assertEqual([self.value(name) for name in INPUT_BOXES], typed)
+
+    def table_status(self):
+        return self.box("TableStatus").get_property("textContent")
+
+    def wait_for_the_run(self, seconds=60):
+        WebDriverWait(self.browser, seconds).until(lambda b: not self.box("TableStop").is_displayed())
+        return self.table_status()
+
+    def downloaded(self, link):
+        """Clicks the download link and returns the file's name and bytes as the browser saved them."""
+        folder = tempfile.mkdtemp(prefix="veltrane-page-downloads-", dir=self.work)
+        self.browser.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        self.box(link).click()
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            names = os.listdir(folder)
+            if len(names) == 1 and not names[0].endswith(".crdownload"):
+                with open(os.path.join(folder, names[0]), "rb") as f:
+                    return names[0], f.read()
+            time.sleep(0.05)
+        self.fail(f"{link}: nothing downloaded")
+
+    def make_work_folder(self):
+        self.work = tempfile.mkdtemp(prefix="veltrane-page-tables-")
+        self.addCleanup(shutil.rmtree, self.work, True)
+
+    def test_a_table_gives_the_bytes_veltrane_batch_writes(self):
+        self.make_work_folder()
+        for name, table in TABLES.items():
+            with self.subTest(table=name):
+                status, result, sheet, said = run_native_batch(self.work, name, table)
+                self.box("TablePicker").send_keys(os.path.join(self.work, name))
+                shown = self.wait_for_the_run()
+                self.assertEqual(self.box("TableName").text, name)
+                base, extension = name.rsplit(".", 1)
+                self.assertRegex(shown, r"^已计算 [0-9]+ 个工况，[0-9]+ 个未能计算。\n\n未能计算的工况：\n第 ")
+                self.assertIn(f"\n\n结果表：{base}-结果.{extension}\n", shown)
+                if sheet is None:
+                    # Too many cases for a sheet: veltrane-batch refuses the run, the page (as the
+                    # windows) gives the result table alone and says why.
+                    self.assertIn("表中工况超过 2000 个", said)
+                    status, result, _, _ = run_native_batch(self.work, name, table, sheet=False)
+                    self.assertTrue(shown.endswith("\n表中工况超过 2000 个，没有生成计算书。"), shown)
+                    self.assertFalse(self.box("SheetDownload").is_displayed())
+                else:
+                    self.assertTrue(shown.endswith(f"\n计算书：{base}-计算书.html"), shown)
+                    self.assertEqual(self.downloaded("SheetDownload"), (base + "-计算书.html", sheet))
+                self.assertEqual(status, 1)  # some rows fail
+                self.assertEqual(self.downloaded("ResultDownload"), (f"{base}-结果.{extension}", result))
+
+    def test_a_refused_table_shows_veltrane_batchs_reason(self):
+        self.make_work_folder()
+        table = ("H1,H2,Hd,m1,m2,h,m,b,k\n1,2,3,4,5,6,7,8,9\n").encode()
+        status, result, sheet, said = run_native_batch(self.work, "缺列.csv", table)
+        self.assertEqual((status, result, sheet), (2, None, None))
+        self.box("TablePicker").send_keys(os.path.join(self.work, "缺列.csv"))
+        self.assertEqual(self.wait_for_the_run(),
+                         "批量计算未能完成，没有写入任何文件。\n\n" + said.removeprefix("veltrane-batch: ").strip())
+        self.assertFalse(self.box("ResultDownload").is_displayed())
+        self.assertFalse(self.box("SheetDownload").is_displayed())
+        # The window goes on.
+        self.type_inputs(WORKED_EXAMPLE)
+        self.box("Command1").click()
+        self.assertEqual(self.value("Text10"), "100631.7736")
+
+    def test_a_table_dropped_on_the_page(self):
+        self.make_work_folder()
+        name, table = "拖入.csv", TABLES["工况.csv"]
+        _, result, _, _ = run_native_batch(self.work, name, table)
+        self.browser.execute_script("""
+            const bytes = Uint8Array.from(atob(arguments[1]), c => c.charCodeAt(0));
+            const carried = new DataTransfer();
+            carried.items.add(new File([bytes], arguments[0], { type: "text/csv" }));
+            const target = document.getElementById("Label11");
+            for (const type of ["dragenter", "dragover", "drop"])
+                target.dispatchEvent(new DragEvent(type, { dataTransfer: carried, bubbles: true, cancelable: true }));""",
+            name, base64.b64encode(table).decode())
+        self.wait_for_the_run()
+        self.assertFalse(self.box("DropCover").is_displayed())
+        self.assertEqual(self.downloaded("ResultDownload"), ("拖入-结果.csv", result))
+
+    def test_a_long_table_shows_its_progress_and_the_window_keeps_working(self):
+        self.make_work_folder()
+        table = seeded_table(100000, 7)
+        _, result, _, _ = run_native_batch(self.work, "长表.csv", table, sheet=False)
+        self.type_inputs(WORKED_EXAMPLE)
+        # Every 20 ms the page notes the bar and how late its timer came: a page whose thread
+        # is busy comes late.
+        self.browser.execute_script("""
+            window.seen = { values: [], texts: [], late: [] };
+            let last = performance.now();
+            window.watching = setInterval(() => {
+                const now = performance.now();
+                seen.late.push(now - last - 20);
+                last = now;
+                const bar = document.getElementById('TableProgress');
+                if (!bar.hidden) { seen.values.push(bar.value / bar.max); seen.texts.push(document.getElementById('TableStatus').textContent); }
+            }, 20);""")
+        started = time.monotonic()
+        self.box("TablePicker").send_keys(os.path.join(self.work, "长表.csv"))
+        WebDriverWait(self.browser, 30).until(lambda b: "已读入" in self.table_status())
+        # The window computes while the table runs.
+        self.box("Command1").click()
+        self.assertEqual(self.value("Text10"), "100631.7736")
+        self.assertTrue(self.box("TableStop").is_displayed())
+        shown = self.wait_for_the_run(120)
+        took = (time.monotonic() - started) * 1000
+        seen = self.browser.execute_script("clearInterval(watching); return seen")
+        between = sorted(set(v for v in seen["values"] if 0 < v < 1))
+        self.assertGreaterEqual(len(between), 3, seen["values"])
+        self.assertTrue(any(text.startswith("已读入 ") and "%，正在计算" in text for text in seen["texts"]), seen["texts"])
+        # The run took seconds; the page's thread was never kept from its timer for more than
+        # a moment of them (on this shared machine another program may take the processor
+        # for a while), and nearly always came on time.
+        late = sorted(seen["late"])
+        print(f"\n{self.__class__.__name__}: a table of 100,000 rows in {took:.0f} ms; the page's timer at most "
+              f"{late[-1]:.0f} ms late, 90 % of the time {late[len(late) * 9 // 10]:.0f} ms", file=sys.stderr)
+        self.assertLess(late[-1], min(1000, took / 4))
+        self.assertLess(late[len(late) * 9 // 10], 100)
+        self.assertIn("表中工况超过 2000 个，没有生成计算书。", shown)
+        self.assertEqual(self.downloaded("ResultDownload"), ("长表-结果.csv", result))
+
+    def test_stop_ends_a_run(self):
+        self.make_work_folder()
+        with open(os.path.join(self.work, "长表.csv"), "wb") as f:
+            f.write(seeded_table(100000, 8))
+        self.box("TablePicker").send_keys(os.path.join(self.work, "长表.csv"))
+        WebDriverWait(self.browser, 30).until(lambda b: "已读入" in self.table_status())
+        self.box("TableStop").click()
+        self.assertEqual(self.table_status(), "已停止，没有结果。")
+        self.assertFalse(self.box("ResultDownload").is_displayed())
+        self.assertTrue(self.box("TableButton").is_enabled())
 
 
 class OverHttp(PageTest, unittest.TestCase):
@@ -323,7 +572,7 @@ def main():
             PageTest.browser = browser
             OverHttp.url = address + "/veltrane.html"
             FromDisk.url = "file://" + PAGE
-            result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+            result = unittest.main(argv=[sys.argv[0], "-v"] + os.environ.get("PAGE_TESTS", "").split(), exit=False).result
     finally:
         browser.quit()
         shutil.rmtree(profile, ignore_errors=True)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/windows/resource_ids.h"
+#include "tests/win32/form1_fixture.h"
 #include "tests/win32/window_probe.h"
 #include "ui/window_description.h"
 #include "win32/application.h"
@@ -80,51 +81,6 @@ COLORREF screenPixelOf(HWND window, int x, int y) {
     const WindowDc dc(window);
     return GetPixel(dc.get(), x, y);
 }
-
-// A Form1 of an earlier test, destroyed, left its quit message on this thread, which would
-// end a message box at once.
-void dropQuitOfEarlierWindows() {
-    MSG left;
-    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
-    }
-}
-
-const Form1Resources kResources{VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP};
-
-class Form1Test : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        apartment_ = std::make_unique<ComApartment>();
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-        InitCommonControlsEx(&controls);
-    }
-    static void TearDownTestSuite() { apartment_.reset(); }
-
-    void SetUp() override {
-        StartFailure failure;
-        form_ = Form1::create(GetModuleHandleW(nullptr), kResources, failure);
-        ASSERT_TRUE(form_) << startFailureMessage(failure);
-        form_->show(SW_SHOWNORMAL);
-        // Shown, and nothing of the window or its photograph left to paint.
-        ASSERT_TRUE(waitUntil([&] {
-            return IsWindowVisible(form_->window()) && !GetUpdateRect(form_->window(), nullptr, FALSE) &&
-                   !GetUpdateRect(control("Picture1"), nullptr, FALSE);
-        }));
-    }
-
-    HWND control(std::string_view name) const {
-        const ControlDescription& control = *ui::findControl(name);
-        HWND parent = control.parent == 0 ? form_->window() : GetDlgItem(form_->window(), 1);
-        return GetDlgItem(parent, control.number);
-    }
-
-    static HFONT fontOf(HWND control) { return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)); }
-
-    static std::unique_ptr<ComApartment> apartment_;
-    std::unique_ptr<Form1> form_;
-};
-
-std::unique_ptr<ComApartment> Form1Test::apartment_;
 
 TEST_F(Form1Test, ControlsUseSongTiOrAnInstalledFontThatDrawsTheirCaptions) {
     const bool songTiInstalled = faceInstalled(L"宋体", GB2312_CHARSET);
@@ -285,42 +241,6 @@ TEST(EditTextBoxTest, AGoneControlAnswersWithANegativeStatus) {
     std::u16string text;
     EXPECT_LT(box.readText(text), 0);
     EXPECT_LT(box.writeText(u"1"), 0);
-}
-
-// The window has no menu bar: its commands beyond 计算 follow a separator in the system menu.
-TEST_F(Form1Test, SystemMenuEndsWithTheCommandsAndAboutSaysWhatBAndQMean) {
-    HMENU system = GetSystemMenu(form_->window(), FALSE);
-    ASSERT_TRUE(system);
-    std::vector<std::wstring> items;
-    std::vector<UINT> ids;
-    for (int i = 0; i < GetMenuItemCount(system); ++i) {
-        wchar_t text[128] = {};
-        GetMenuStringW(system, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-        items.emplace_back(text);
-        ids.push_back(GetMenuItemID(system, i));
-    }
-    const std::vector<std::wstring> ours{L"计算书…(&P)\tCtrl+P", L"批量计算…(&B)\tCtrl+B", L"关于 Veltrane(&A)"};
-    const auto first = std::search(items.begin(), items.end(), ours.begin(), ours.end());
-    ASSERT_NE(first, items.end()) << "the commands are not in the system menu";
-    EXPECT_EQ(*(first - 1), L"") << "no separator before them";
-
-    dropQuitOfEarlierWindows();
-    // The box is modal: another thread reads it and presses its OK, as a user would.
-    std::wstring about;
-    std::thread user([&] {
-        HWND box = nullptr;
-        if (!waitUntil([&] { return (box = findTopLevel(GetCurrentProcessId(), L"#32770", L"关于 Veltrane")); }))
-            return;
-        about = messageOf(box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
-    SendMessageW(form_->window(), WM_SYSCOMMAND, ids[static_cast<std::size_t>(first - items.begin()) + 2], 0);
-    user.join();
-    EXPECT_NE(about.find(widen(ui::kVersionText)), std::wstring::npos) << about;
-    EXPECT_NE(about.find(L"b：坝顶宽度"), std::wstring::npos) << about;
-    EXPECT_NE(about.find(L"Q：整个坝段的渗流量"), std::wstring::npos) << about;
-    EXPECT_NE(about.find(L"说明.txt"), std::wstring::npos) << about;
-    EXPECT_NE(about.find(L"MIT"), std::wstring::npos) << about;
 }
 
 // A program whose resources are not all there, or a system that refuses a part of the

@@ -203,7 +203,7 @@ TEST_F(ProgramTest, TabAndShiftTabFollowTheTabIndexAndWrap) {
         EXPECT_TRUE(waitUntil([&] { return program_->focus() == expected; })) << "Tab " << step;
     }
     for (std::size_t step = 1; step <= kTabOrder.size(); ++step) {
-        pressKey(VK_TAB, true);
+        pressKey(VK_TAB, {VK_SHIFT});
         const HWND expected = control(kTabOrder[kTabOrder.size() - step]);
         EXPECT_TRUE(waitUntil([&] { return program_->focus() == expected; })) << "Shift+Tab " << step;
     }
@@ -283,6 +283,66 @@ TEST_F(ProgramTest, FormulaErrorIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(program_->running());
     EXPECT_EQ(textOf(control("Text10")), L"earlier");
     for (const auto& [name, typed] : inputs) EXPECT_EQ(textOf(control(name)), typed) << name;
+}
+
+// 计算书… and 批量计算… are reached from the system menu (Alt+Space, then the item's key), from
+// the menu on a right click on the photograph, and by Ctrl with their key wherever the focus
+// is; each brings its file dialog, and cancelling it leaves the window as it was.
+void fromSystemMenu(HWND, WORD key) {
+    pressKey(VK_SPACE, {VK_MENU});
+    // The menu needs a moment to open before its key reaches it.
+    Sleep(1500);
+    pressKey(key);
+}
+
+void fromThePhotographsMenu(HWND photograph, WORD key) {
+    RECT place;
+    GetWindowRect(photograph, &place);
+    clickAt({place.left + 40, place.top + 40}, true);
+    Sleep(1500);
+    pressKey(key);
+}
+
+void withCtrl(HWND, WORD key) { pressKey(key, {VK_CONTROL}); }
+
+struct WayToACommand {
+    const char* name;
+    std::string_view focusedControl;
+    void (*ask)(HWND photograph, WORD key);
+    WORD key;
+    std::wstring_view dialogTitle;
+    std::wstring_view suggestedName;
+};
+
+const WayToACommand kWaysToTheCommands[] = {
+    {"system menu, 计算书", "Text3", fromSystemMenu, 'P', L"保存计算书", L"计算书.html"},
+    {"photograph's menu, 计算书", "Text7", fromThePhotographsMenu, 'P', L"保存计算书", L"计算书.html"},
+    {"Ctrl+P in a text box", "Text3", withCtrl, 'P', L"保存计算书", L"计算书.html"},
+    {"Ctrl+P on the button", "Command1", withCtrl, 'P', L"保存计算书", L"计算书.html"},
+    {"system menu, 批量计算", "Text11", fromSystemMenu, 'B', L"选择要批量计算的表", L""},
+    {"photograph's menu, 批量计算", "Picture1", fromThePhotographsMenu, 'B', L"选择要批量计算的表", L""},
+    {"Ctrl+B in a text box", "Text1", withCtrl, 'B', L"选择要批量计算的表", L""},
+};
+
+TEST_F(ProgramTest, MenusAndShortcutsBringTheFileDialogsOfTheCommands) {
+    fill(kWorkedExample);
+    setText(control("Text10"), L"");
+    for (const WayToACommand& way : kWaysToTheCommands) {
+        SCOPED_TRACE(way.name);
+        activate();
+        tabTo(way.focusedControl);
+        way.ask(control("Picture1"), way.key);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (dialog = findTopLevel(program_->processId(), L"#32770", way.dialogTitle)); }));
+        EXPECT_EQ(textOf(fileNameBoxOf(dialog)), way.suggestedName);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));
+        // Nothing written, and the key went to the command, not into the box with the focus.
+        EXPECT_EQ(textOf(control("Text10")), L"");
+        for (const auto& [box, typed] : kWorkedExample) EXPECT_EQ(textOf(control(box)), typed) << box;
+    }
+    EXPECT_TRUE(program_->running());
 }
 
 // A screen reader runs in a process of its own and asks each box across the process boundary.

@@ -1,5 +1,6 @@
 #include "tests/win32/window_probe.h"
 
+#include <dlgs.h>
 #include <oleacc.h>
 
 #include <thread>
@@ -69,6 +70,40 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
 
 }  // namespace
 
+namespace {
+
+struct OwnedSearch {
+    HWND owner;
+    std::wstring_view windowClass;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK matchOwned(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<OwnedSearch*>(parameter);
+    if (GetWindow(window, GW_OWNER) != search.owner || !IsWindowVisible(window) ||
+        classOf(window) != search.windowClass)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND findOwnedBy(HWND owner, std::wstring_view windowClass) {
+    OwnedSearch search{owner, windowClass};
+    EnumWindows(matchOwned, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND fileNameBoxOf(HWND fileDialog) {
+    // Windows keeps the name in a combo box (cmb13) with an edit inside, Wine in an edit (edt1).
+    if (HWND combo = GetDlgItem(fileDialog, cmb13)) {
+        if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr)) return edit;
+        return combo;
+    }
+    return GetDlgItem(fileDialog, edt1);
+}
+
 HWND findTopLevel(DWORD processId, std::wstring_view windowClass, std::wstring_view caption) {
     Search search{processId, windowClass, caption};
     EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
@@ -132,13 +167,30 @@ INPUT keyInput(WORD key, WORD character, DWORD flags) {
 
 }  // namespace
 
-void pressKey(WORD key, bool withShift) {
+void pressKey(WORD key, std::initializer_list<WORD> held) {
     std::vector<INPUT> inputs;
-    if (withShift) inputs.push_back(keyInput(VK_SHIFT, 0, 0));
+    for (WORD modifier : held) inputs.push_back(keyInput(modifier, 0, 0));
     inputs.push_back(keyInput(key, 0, 0));
     inputs.push_back(keyInput(key, 0, KEYEVENTF_KEYUP));
-    if (withShift) inputs.push_back(keyInput(VK_SHIFT, 0, KEYEVENTF_KEYUP));
+    for (auto modifier = std::rbegin(held); modifier != std::rend(held); ++modifier)
+        inputs.push_back(keyInput(*modifier, 0, KEYEVENTF_KEYUP));
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void clickAt(POINT onScreen, bool rightButton) {
+    // Absolute positions run from 0 to 65535 across the primary screen.
+    const auto scaled = [](LONG at, int size) { return static_cast<LONG>((at * 65535 + size / 2) / (size - 1)); };
+    INPUT inputs[2]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = scaled(onScreen.x, GetSystemMetrics(SM_CXSCREEN));
+        input.mi.dy = scaled(onScreen.y, GetSystemMetrics(SM_CYSCREEN));
+    }
+    inputs[0].mi.dwFlags =
+        MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | (rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+    inputs[1].mi.dwFlags =
+        MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | (rightButton ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+    SendInput(2, inputs, sizeof(INPUT));
 }
 
 void typeText(std::wstring_view text) {

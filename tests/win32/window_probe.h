@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,16 @@ struct AccessibleAnswer {
 };
 AccessibleAnswer askAsAScreenReader(HWND control);
 
-// Real key strokes, as the keyboard gives them, to whatever has the focus.
-void pressKey(WORD key, bool withShift = false);
+// A visible window of this class that `owner` owns (a question over a dialog); null if none.
+HWND findOwnedBy(HWND owner, std::wstring_view windowClass);
+// The box where the system's open and save dialogs take the file's name.
+HWND fileNameBoxOf(HWND fileDialog);
+
+// Real key strokes, as the keyboard gives them, to whatever has the focus: the key pressed
+// while the held ones (VK_SHIFT, VK_CONTROL, VK_MENU) are down.
+void pressKey(WORD key, std::initializer_list<WORD> held = {});
 void typeText(std::wstring_view text);
+// A real click of the left or right button at a point of the screen.
+void clickAt(POINT onScreen, bool rightButton = false);
 
 }  // namespace veltrane::win32::testing

@@ -1,6 +1,8 @@
 // Saves the window of "Veltrane程序1.1版本.exe" into a PNG file after the worked example has
-// been typed and 计算 pressed, for the README:
-// veltrane_screenshot.exe docs/screenshot-windows.png (under Wine and Xvfb).
+// been typed and 计算 pressed, for the README; then, when asked, the menu of a right click on
+// the photograph, and the summary box of a table run by Ctrl+B and the open dialog:
+// veltrane_screenshot.exe WINDOW.png [MENU.png [SUMMARY.png TABLE]] (under Wine and Xvfb).
+// The table's results and sheet are written beside it.
 #include <windows.h>
 
 #include <objbase.h>
@@ -11,8 +13,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "tests/support/worked_example.h"
+#include "tests/win32/window_probe.h"
 #include "ui/window_description.h"
 #include "win32/com_apartment.h"
 #include "win32/device_context.h"
@@ -51,17 +55,85 @@ HWND startProgram(PROCESS_INFORMATION& process) {
     return nullptr;
 }
 
-// The client area as the screen shows it.
-UniqueBitmap capture(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
+// A part of the screen as it shows now.
+UniqueBitmap capture(const RECT& place) {
     const ScreenDc screen;
     const MemoryDc memory(screen.get());
-    UniqueBitmap picture(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    UniqueBitmap picture(CreateCompatibleBitmap(screen.get(), width, height));
     const Selection selected(memory.get(), picture.get());
-    BitBlt(memory.get(), 0, 0, client.right, client.bottom, screen.get(), origin.x, origin.y, SRCCOPY);
+    BitBlt(memory.get(), 0, 0, width, height, screen.get(), place.left, place.top, SRCCOPY);
+    return picture;
+}
+
+// The client area as it stands on the screen.
+RECT clientOnScreen(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+// The client area as the screen shows it.
+UniqueBitmap capture(HWND window) { return capture(clientOnScreen(window)); }
+
+RECT placeOnScreen(HWND window) {
+    RECT place;
+    GetWindowRect(window, &place);
+    return place;
+}
+
+HWND waitForWindow(const wchar_t* windowClass, const wchar_t* caption) {
+    HWND found = nullptr;
+    veltrane::win32::testing::waitUntil([&] {
+        found = FindWindowW(windowClass, caption);
+        return found && IsWindowVisible(found);
+    });
+    return found;
+}
+
+// The menu of a right click on the photograph, with the window around it.
+UniqueBitmap captureMenu(HWND form) {
+    using namespace veltrane::win32::testing;
+    SetForegroundWindow(form);
+    const RECT photograph = placeOnScreen(controlOf(form, "Label3"));
+    clickAt({photograph.left + 200, photograph.top + 60}, true);
+    HWND menu = waitForWindow(L"#32768", nullptr);
+    if (!menu) return nullptr;
+    Sleep(1000);  // until the menu has painted
+    RECT both;
+    const RECT window = clientOnScreen(form);
+    const RECT shown = placeOnScreen(menu);
+    UnionRect(&both, &window, &shown);
+    UniqueBitmap picture = capture(both);
+    pressKey(VK_ESCAPE);
+    waitUntil([menu] { return !IsWindowVisible(menu); });
+    return picture;
+}
+
+// The summary box of the table run by Ctrl+B, the table named in the open dialog.
+UniqueBitmap captureSummary(HWND form, const wchar_t* table) {
+    using namespace veltrane::win32::testing;
+    SetForegroundWindow(form);
+    SetFocus(controlOf(form, "Text1"));
+    Sleep(1000);
+    pressKey('B', {VK_CONTROL});
+    HWND dialog = waitForWindow(L"#32770", L"选择要批量计算的表");
+    if (!dialog) {
+        std::fputs("veltrane_screenshot: Ctrl+B brought no open dialog\n", stderr);
+        return nullptr;
+    }
+    setText(fileNameBoxOf(dialog), table);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    HWND summary = waitForWindow(L"#32770", L"批量计算");
+    if (!summary) {
+        std::fputs("veltrane_screenshot: the table run showed no summary\n", stderr);
+        return nullptr;
+    }
+    Sleep(1500);  // until the box has painted
+    UniqueBitmap picture = capture(summary);
+    PostMessageW(summary, WM_COMMAND, IDOK, 0);
     return picture;
 }
 
@@ -89,8 +161,8 @@ bool savePng(HBITMAP picture, const wchar_t* path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2) {
-        std::fputs("usage: veltrane_screenshot FILE.png\n", stderr);
+    if (argc != 2 && argc != 3 && argc != 5) {
+        std::fputs("usage: veltrane_screenshot WINDOW.png [MENU.png [SUMMARY.png TABLE]]\n", stderr);
         return 2;
     }
     const ComApartment apartment;
@@ -106,14 +178,19 @@ int wmain(int argc, wchar_t** argv) {
     SendMessageW(controlOf(form, "Command1"), BM_CLICK, 0, 0);
     Sleep(1500);  // until the window has painted what the click wrote
 
-    const UniqueBitmap picture = capture(form);
+    std::vector<UniqueBitmap> pictures;
+    pictures.push_back(capture(form));
+    if (argc >= 3) pictures.push_back(captureMenu(form));
+    if (argc >= 5) pictures.push_back(captureSummary(form, argv[4]));
+    Sleep(1000);
     PostMessageW(form, WM_CLOSE, 0, 0);
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    if (!savePng(picture.get(), argv[1])) {
-        std::fputs("veltrane_screenshot: could not write the PNG file\n", stderr);
-        return 1;
-    }
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (!pictures[i] || !savePng(pictures[i].get(), argv[i + 1])) {
+            std::fprintf(stderr, "veltrane_screenshot: could not draw or write %ls\n", argv[i + 1]);
+            return 1;
+        }
     return 0;
 }

@@ -1,0 +1,51 @@
+#pragma once
+// The sections of a computed case's page, in reading order, and the pieces they share. The
+// page writes each section's numbered heading and then the section's body; adding a section
+// is one row of the page's list (calculation_sheet.cpp) and a function here.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/computed_case.h"
+#include "sheet/case_record.h"
+
+namespace veltrane::sheet {
+
+// 计算依据: the method, what it assumes and where it stops, as the page's lead paragraph.
+void basisSection(std::string& out, const CaseRecord& record);
+// 基本资料: the ten inputs and the optional ones, each level also as an elevation when the
+// foundation's elevation is given. For a failed case, the fields as they were typed.
+void inputsSection(std::string& out, const CaseRecord& record);
+// 计算过程: every derived value, rounded as an engineer writes it, with its formula; where the
+// line meets the drain's face; the gradients; q and Q over the range of k.
+void calculationSection(std::string& out, const CaseRecord& record);
+// 校核: the design checks with their clauses, then the plausibility checks.
+void checksSection(std::string& out, const CaseRecord& record);
+// 浸润线: the stations of the computed line and where it meets the drain's face.
+void seepageLineSection(std::string& out, const CaseRecord& record);
+// 断面图: the section to scale, or why it cannot be drawn.
+void drawingSection(std::string& out, const CaseRecord& record);
+// 附：全精度数值: every computed value in the shortest text that reads back as the same Double.
+void fullPrecisionSection(std::string& out, const CaseRecord& record);
+
+// What a failed plausibility check means, as the page says it.
+std::string_view plausibilityWarning(core::Check check);
+
+// The warnings a computed case's checks give (未校核 is none).
+std::size_t warningCount(const core::CaseReview& review);
+
+// The plausibility check of the tailwater under the drain's top is shown as the design check
+// of the drain's height above the tailwater, which asks more: the page shows it once.
+constexpr bool shownAsDesignCheck(core::Check check) { return check == core::Check::TailwaterBelowDrainTop; }
+
+// A text the page shows, and a mark where it was shortened; the note that says so.
+void appendShown(std::string& out, const ShownText& shown);
+void appendShortenedNote(std::string& out);
+
+// <td class="...">, open.
+void cell(std::string& out, std::string_view cssClass);
+// A table cell of a Double in its shortest form.
+void numberCell(std::string& out, double value);
+
+}  // namespace veltrane::sheet

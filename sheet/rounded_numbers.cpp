@@ -1,0 +1,35 @@
+#include "sheet/rounded_numbers.h"
+
+#include <cmath>
+
+#include "runtime/rounded_text.h"
+
+namespace veltrane::sheet {
+namespace {
+
+bool appendIfNotFinite(std::string& out, double value) {
+    if (std::isfinite(value)) return false;
+    out += "超出范围";
+    return true;
+}
+
+}  // namespace
+
+void appendLength(std::string& out, double metres) {
+    if (!appendIfNotFinite(out, metres)) out += runtime::fixedDecimalText(metres, 2);
+}
+
+void appendElevation(std::string& out, double elevation) {
+    out += "▽";
+    appendLength(out, elevation);
+}
+
+void appendGradient(std::string& out, double gradient) {
+    if (!appendIfNotFinite(out, gradient)) out += runtime::fixedDecimalText(gradient, 3);
+}
+
+void appendFourFigures(std::string& out, double value) {
+    if (!appendIfNotFinite(out, value)) out += runtime::significantFiguresText(value, 4);
+}
+
+}  // namespace veltrane::sheet

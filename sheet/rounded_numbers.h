@@ -1,0 +1,24 @@
+#pragma once
+// Numbers in the body of the sheet as an engineer writes them (runtime/rounded_text.h):
+// lengths and levels to the centimetre, gradients to three decimals, discharges to four
+// significant figures. Every digit of each value stands in the sheet's appendix
+// (appendNumber, the shortest text that reads back as the same Double); these are for reading.
+// A value beyond the Double range is "超出范围", as appendNumber writes it.
+
+#include <string>
+
+namespace veltrane::sheet {
+
+// Metres to 0.01, trailing zeros kept ("69.00"): the precision is part of the statement.
+void appendLength(std::string& out, double metres);
+
+// A level above the foundation as an elevation, ▽ and metres to 0.01: "▽108.73".
+void appendElevation(std::string& out, double elevation);
+
+// A gradient to 0.001: "0.305".
+void appendGradient(std::string& out, double gradient);
+
+// Four significant figures: "503.2", "0.001006", "1.006E-07".
+void appendFourFigures(std::string& out, double value);
+
+}  // namespace veltrane::sheet

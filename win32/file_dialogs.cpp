@@ -1,0 +1,78 @@
+#include "win32/file_dialogs.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace veltrane::win32 {
+namespace {
+
+using AskFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+std::optional<std::wstring> ask(HWND owner, const FileQuestion& question, DWORD flags, AskFunction dialog) {
+    // Room for the longest path the system takes, with the suggested name in it to start with.
+    std::vector<wchar_t> file(32768, L'\0');
+    question.suggestedName.copy(file.data(), file.size() - 1);
+    // Pairs of a shown name and its patterns, each ended by a null, the list by another.
+    std::wstring filter = question.kindName + L" (" + question.patterns + L")";
+    filter += L'\0' + question.patterns + L'\0' + L"所有文件 (*.*)" + L'\0' + L"*.*" + L'\0';
+    OPENFILENAMEW asked{};
+    asked.lStructSize = sizeof asked;
+    asked.hwndOwner = owner;
+    asked.lpstrFilter = filter.c_str();
+    asked.nFilterIndex = 1;
+    asked.lpstrFile = file.data();
+    asked.nMaxFile = static_cast<DWORD>(file.size());
+    asked.lpstrInitialDir = question.folder.empty() ? nullptr : question.folder.c_str();
+    asked.lpstrTitle = question.title.c_str();
+    asked.lpstrDefExt = question.extension.empty() ? nullptr : question.extension.c_str();
+    asked.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | flags;
+    if (!dialog(&asked)) return std::nullopt;
+    return std::wstring(file.data());
+}
+
+}  // namespace
+
+std::optional<std::wstring> SystemFileDialogs::askWhereToSave(HWND owner, const FileQuestion& question) {
+    return ask(owner, question, OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN, GetSaveFileNameW);
+}
+
+std::optional<std::wstring> SystemFileDialogs::askWhichToOpen(HWND owner, const FileQuestion& question) {
+    return ask(owner, question, OFN_FILEMUSTEXIST, GetOpenFileNameW);
+}
+
+bool SystemFileDialogs::openWithShell(HWND owner, const std::wstring& file, DWORD& error) {
+    SHELLEXECUTEINFOW open{};
+    open.cbSize = sizeof open;
+    // Without a program for the kind, the system offers to choose one.
+    open.hwnd = owner;
+    open.lpFile = file.c_str();
+    open.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&open)) return true;
+    error = GetLastError();
+    return false;
+}
+
+bool SystemFileDialogs::showInFolder(HWND owner, const std::wstring& file, DWORD& error) {
+    const std::wstring arguments = L"/select,\"" + file + L"\"";
+    SHELLEXECUTEINFOW show{};
+    show.cbSize = sizeof show;
+    show.hwnd = owner;
+    show.lpFile = L"explorer.exe";
+    show.lpParameters = arguments.c_str();
+    show.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&show)) return true;
+    error = GetLastError();
+    return false;
+}
+
+std::wstring documentsFolder() {
+    // The call every Windows since 2000 answers; later ones map it to their Documents.
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder))) return {};
+    return folder;
+}
+
+}  // namespace veltrane::win32

@@ -1,0 +1,70 @@
+#pragma once
+// 批量计算… on Windows: one table run beside its table on a thread of its own, the window
+// usable meanwhile. The question before replacing files comes over the window; a run that
+// lasts longer than a moment shows a progress window with 取消, which stops it with no file
+// left behind; a summary box ends it (table_summary_box.h).
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "batch/table_beside.h"
+#include "win32/file_dialogs.h"
+#include "win32/gdi_objects.h"
+
+namespace veltrane::win32 {
+
+inline constexpr wchar_t kTableProgressClass[] = L"Veltrane.TableProgress";
+inline constexpr wchar_t kTableProgressTitle[] = L"批量计算";
+// How long a run goes before its progress window shows.
+inline constexpr std::chrono::milliseconds kMoment{500};
+
+class TableRun : private batch::TableBesideListener {
+public:
+    // Starts running `table` over `window`. Nothing when the system refuses the progress
+    // window (the thread's last error says why).
+    static std::unique_ptr<TableRun> start(HWND window, const std::wstring& table, FileDialogs& dialogs);
+    // Stops a run still going and waits for it: nothing is left behind.
+    ~TableRun() override;
+    TableRun(const TableRun&) = delete;
+    TableRun& operator=(const TableRun&) = delete;
+
+    bool running() const { return !done_; }
+    // Brings the progress window to the front, shown at once.
+    void showProgress();
+    // Tab, Enter and Esc in the progress window, as in a dialog; true when used up.
+    bool handleKey(const MSG& message);
+
+private:
+    TableRun(HWND window, FileDialogs& dialogs) : window_(window), dialogs_(dialogs) {}
+    bool createProgressWindow();
+    static LRESULT CALLBACK procedure(HWND progress, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void cancel();
+    void finish();
+
+    // Asked on the run's thread.
+    bool mayReplace(std::span<const std::string> existingUtf8) override;
+    void progressed(double share) override { shareInThousandths_ = static_cast<int>(share * 1000); }
+    bool cancelRequested() override { return cancelled_; }
+
+    HWND window_;
+    FileDialogs& dialogs_;
+    std::wstring table_;
+    HWND progress_ = nullptr;
+    UniqueFont font_;
+    std::chrono::steady_clock::time_point shownAfter_;
+    bool asking_ = false;  // the question before replacing is open
+    std::atomic<bool> cancelled_ = false;
+    std::atomic<bool> done_ = false;
+    std::atomic<int> shareInThousandths_ = 0;
+    batch::BesideSummary summary_;  // the run's thread writes it before done_
+    std::thread thread_;
+};
+
+}  // namespace veltrane::win32
