@@ -51,10 +51,12 @@ private:
 
 #ifdef _WIN32
 // A console window made for this program alone, as Explorer makes one for a program started
-// from it or a file dropped onto it; a command prompt's window is shared with the prompt.
+// from it or a file dropped onto it; a command prompt's window is shared with the prompt. A
+// program that hands over a redirected stream has its own plans for the output.
 bool ownsItsConsole() {
     DWORD processes[2];
-    return veltrane::files::isTerminal(stderr) && GetConsoleProcessList(processes, 2) == 1;
+    return veltrane::files::isTerminal(stdout) && veltrane::files::isTerminal(stderr) &&
+           GetConsoleProcessList(processes, 2) == 1;
 }
 
 char readKey() {

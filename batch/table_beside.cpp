@@ -1,5 +1,6 @@
 #include "batch/table_beside.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -20,16 +21,35 @@ namespace fs = std::filesystem;
 
 std::string utf8Of(const fs::path& path) { return reinterpret_cast<const char*>(path.u8string().c_str()); }
 
-// The table's delimiter, from its name and its first bytes.
-char delimiterOf(const std::string& tableUtf8) {
-    char start[4096];
-    std::size_t read = 0;
-    if (files::Result<files::InputFile> file = files::InputFile::open(tableUtf8); file.ok()) {
-        const files::Result<std::size_t> count = file.value().read(start, sizeof start);
-        read = count.ok() ? count.value() : 0;
-    }  // otherwise the run itself reports why the table cannot be read
-    return delimiterFor(utf8Of(files::pathFromUtf8(tableUtf8).filename()), std::string_view(start, read));
-}
+// The table read once from its start: the first bytes, which tell its delimiter, are handed
+// to the run again before the rest. A table that arrives through a pipe cannot be opened twice.
+class PeekedTable : public files::ByteSource {
+public:
+    explicit PeekedTable(files::InputFile file) : file_(std::move(file)) {
+        const files::Result<std::size_t> count = file_.read(start_, sizeof start_);
+        if (count.ok())
+            length_ = count.value();
+        else
+            failure_ = count.error();
+    }
+    files::Result<std::size_t> read(char* data, std::size_t size) override {
+        if (failure_) return *failure_;
+        if (at_ == length_) return file_.read(data, size);
+        const std::size_t count = std::min(size, length_ - at_);
+        std::copy_n(start_ + at_, count, data);
+        at_ += count;
+        return count;
+    }
+    std::string_view start() const { return {start_, length_}; }
+    std::uint64_t size() const { return file_.size(); }
+
+private:
+    files::InputFile file_;
+    char start_[4096];
+    std::size_t length_ = 0;
+    std::size_t at_ = 0;
+    std::optional<files::FileError> failure_;  // reading the start failed: the run says so
+};
 
 bool somethingIsAt(const std::string& nameUtf8) {
     std::error_code error;
@@ -64,8 +84,8 @@ private:
 
 BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     const BesideFiles beside = filesBeside(tableUtf8);
-    const char delimiter = delimiterOf(tableUtf8);
-    std::optional<files::InputFile> table(valueOrRaise(files::InputFile::open(tableUtf8)));
+    std::optional<PeekedTable> table(std::in_place, valueOrRaise(files::InputFile::open(tableUtf8)));
+    const char delimiter = delimiterFor(utf8Of(files::pathFromUtf8(tableUtf8).filename()), table->start());
 
     std::vector<std::string> existing;
     for (const std::string* name : {&beside.results, &beside.sheet})

@@ -9,8 +9,16 @@ namespace veltrane::qt {
 QString DesktopFileDialogs::askWhereToSave(QWidget* window, const QString& title, const QString& suggested,
                                            const QString& filter) {
     // The dialog asks before it replaces a file (QFileDialog's default).
-    const QFileDialog::Options options = nativeDialogs_ ? QFileDialog::Options() : QFileDialog::DontUseNativeDialog;
-    return QFileDialog::getSaveFileName(window, title, suggested, filter, nullptr, options);
+    return QFileDialog::getSaveFileName(window, title, suggested, filter, nullptr, options());
+}
+
+QString DesktopFileDialogs::askWhichFile(QWidget* window, const QString& title, const QString& folder,
+                                         const QString& filter) {
+    return QFileDialog::getOpenFileName(window, title, folder, filter, nullptr, options());
+}
+
+QFileDialog::Options DesktopFileDialogs::options() const {
+    return nativeDialogs_ ? QFileDialog::Options() : QFileDialog::DontUseNativeDialog;
 }
 
 void DesktopFileDialogs::openWithDesktop(const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); }

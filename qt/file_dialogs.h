@@ -3,6 +3,7 @@
 // opening a finished file with the desktop's own program. Behind this small interface so that
 // a test can answer in place of the engineer.
 
+#include <QFileDialog>
 #include <QString>
 
 class QWidget;
@@ -16,7 +17,10 @@ public:
     // the engineer cancels.
     virtual QString askWhereToSave(QWidget* window, const QString& title, const QString& suggested,
                                    const QString& filter) = 0;
-    // The desktop's default program for the file's kind opens it.
+    // Which file to open, starting in folder. Empty when the engineer cancels.
+    virtual QString askWhichFile(QWidget* window, const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
+    // The desktop's default program for the file's kind opens it; a folder opens in the file manager.
     virtual void openWithDesktop(const QString& file) = 0;
 };
 
@@ -27,9 +31,11 @@ public:
     explicit DesktopFileDialogs(bool nativeDialogs = true) : nativeDialogs_(nativeDialogs) {}
     QString askWhereToSave(QWidget* window, const QString& title, const QString& suggested,
                            const QString& filter) override;
+    QString askWhichFile(QWidget* window, const QString& title, const QString& folder, const QString& filter) override;
     void openWithDesktop(const QString& file) override;
 
 private:
+    QFileDialog::Options options() const;
     bool nativeDialogs_;
 };
 

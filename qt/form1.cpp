@@ -2,10 +2,15 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <algorithm>
 #include <limits>
@@ -65,6 +70,19 @@ void applyOwnSettings(const ControlDescription& control, QWidget& widget) {
     }
 }
 
+// A wait this long goes unnoticed; a table that takes longer shows its progress.
+constexpr int kMomentMilliseconds = 500;
+
+// The one table file a drag brings, or nothing: several files, a folder or another kind of
+// file is no table to run.
+QString droppedTable(const QMimeData* data) {
+    if (data == nullptr || data->urls().size() != 1 || !data->urls().front().isLocalFile()) return {};
+    const QFileInfo file(data->urls().front().toLocalFile());
+    const QString suffix = file.suffix().toLower();
+    const bool table = suffix == u"csv" || suffix == u"tsv" || suffix == u"txt";
+    return table && file.isFile() ? file.filePath() : QString();
+}
+
 // Tab and Shift+Tab follow the tab indexes, skipping the labels, which take no focus; the
 // window opens with the focus on the first of them (Picture1), so no box shows a caret.
 void orderFocus(const std::vector<QWidget*>& byNumber) {
@@ -100,6 +118,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     const std::vector<QWidget*> byNumber = buildControls();
     orderFocus(byNumber);
     addCommands(*byNumber.at(static_cast<std::size_t>(ui::findControl("Picture1")->number)));
+    setAcceptDrops(true);
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+    progressDelay_.setSingleShot(true);
+    connect(&progressDelay_, &QTimer::timeout, this, [this] { showProgress(); });
+    tableFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void Form1::addCommands(QWidget& photograph) {
@@ -110,8 +133,7 @@ void Form1::addCommands(QWidget& photograph) {
             action->setShortcutContext(Qt::WindowShortcut);  // wherever the focus is in the window
         }
         connect(action, &QAction::triggered, this, [this, command = described.command] { runCommand(command); });
-        // 批量计算… is shown greyed until the window can call the table run.
-        action->setEnabled(described.command != ui::WindowCommand::RunTable);
+        if (described.command == ui::WindowCommand::RunTable) runTableAction_ = action;
         addAction(action);
         photograph.addAction(action);
     }
@@ -125,6 +147,7 @@ void Form1::runCommand(ui::WindowCommand command) {
         saveSheet();
         return;
     case ui::WindowCommand::RunTable:
+        chooseTable();
         return;
     case ui::WindowCommand::About:
         showAbout();
@@ -155,6 +178,107 @@ void Form1::showAbout() {
                                             "或阅读项目的 README。")),
                     QMessageBox::Ok, this);
     box.exec();
+}
+
+void Form1::chooseTable() {
+    const QString table = dialogs_->askWhichFile(this, QStringLiteral("批量计算：选择工况表"), tableFolder_,
+                                                 QStringLiteral("工况表 (*.csv *.tsv *.txt);;所有文件 (*)"));
+    if (!table.isEmpty()) runTable(table);
+}
+
+void Form1::runTable(const QString& table) {
+    // One table at a time: 批量计算… stays greyed and drops are refused until it ends.
+    if (tableRun_) return;
+    runTableAction_->setEnabled(false);
+    tableFolder_ = QFileInfo(table).absolutePath();
+    tableName_ = QFileInfo(table).fileName();
+    share_ = 0;
+    tableRun_ = new TableRun(table,
+                             {[this](const QStringList& existing) { askReplace(existing); },
+                              [this](double share) {
+                                  share_ = share;
+                                  if (progress_) progress_->setValue(static_cast<int>(share * progress_->maximum()));
+                              },
+                              [this](const batch::BesideSummary& summary) { tableRunEnded(summary); }},
+                             this);
+    progressDelay_.start(kMomentMilliseconds);
+}
+
+void Form1::askReplace(const QStringList& existing) {
+    // The time spent answering is no time the run took.
+    progressDelay_.stop();
+    std::vector<std::string> names;
+    for (const QString& name : existing) names.push_back(name.toStdString());
+    QMessageBox question(QMessageBox::Question, QStringLiteral("批量计算"), toQString(batch::replaceQuestion(names)),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::No);
+    const bool replace = question.exec() == QMessageBox::Yes;
+    if (!tableRun_) return;
+    tableRun_->answerReplace(replace);
+    if (replace) progressDelay_.start(kMomentMilliseconds);
+}
+
+void Form1::showProgress() {
+    if (!tableRun_ || progress_) return;
+    // Not modal: the window stays usable for the next calculation meanwhile.
+    progress_ =
+        new QProgressDialog(QStringLiteral("正在计算 %1…").arg(tableName_), QStringLiteral("取消"), 0, 1000, this);
+    progress_->setWindowTitle(QStringLiteral("批量计算"));
+    progress_->setWindowModality(Qt::NonModal);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->setMinimumDuration(0);
+    progress_->setValue(static_cast<int>(share_ * progress_->maximum()));
+    connect(progress_, &QProgressDialog::canceled, this, [this] {
+        if (tableRun_) tableRun_->cancel();
+    });
+    progress_->show();
+}
+
+void Form1::tableRunEnded(const batch::BesideSummary& summary) {
+    progressDelay_.stop();
+    if (progress_) progress_->deleteLater();
+    // The run's thread has ended its work; deleting it waits for the thread itself, later,
+    // outside the call it made.
+    if (tableRun_) tableRun_->deleteLater();
+    tableRun_ = nullptr;
+    runTableAction_->setEnabled(true);
+
+    const std::string text = batch::summaryText(summary);
+    if (text.empty()) return;  // the engineer stopped it
+    const bool written = summary.outcome == batch::BesideOutcome::written;
+    QMessageBox box(written && summary.failed == 0 ? QMessageBox::Information : QMessageBox::Warning,
+                    QStringLiteral("批量计算"), toQString(text), QMessageBox::Ok, this);
+    QPushButton* openFolder = written ? box.addButton(QStringLiteral("打开文件夹"), QMessageBox::ActionRole) : nullptr;
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    if (openFolder != nullptr && box.clickedButton() == openFolder)
+        dialogs_->openWithDesktop(QFileInfo(toQString(summary.resultsPath)).absolutePath());
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!tableRun_ && !droppedTable(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString table = droppedTable(event->mimeData());
+    if (table.isEmpty()) return;
+    event->acceptProposedAction();
+    runTable(table);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (qobject_cast<QLineEdit*>(watched) == nullptr || droppedTable(drop->mimeData()).isEmpty()) return false;
+    if (type == QEvent::Drop)
+        dropEvent(drop);
+    else if (tableRun_)
+        drop->ignore();
+    else
+        drop->acceptProposedAction();
+    return true;
 }
 
 std::vector<QWidget*> Form1::buildControls() {

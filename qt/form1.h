@@ -3,14 +3,19 @@
 // on it, the labels, the eleven text boxes and Command1. Each widget's objectName is its
 // control's name. The window owns its numbers; a click of Command1 runs the calculate command
 // on them and on the real text boxes, which shows its own errors. The commands of
-// ui/window_commands.h sit in a menu on the photograph and on their Ctrl keys.
+// ui/window_commands.h sit in a menu on the photograph and on their Ctrl keys; a table file
+// dropped on the window runs as 批量计算… runs it.
 
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
 #include "core/discharge.h"
 #include "qt/file_dialogs.h"
 #include "qt/line_edit_text_boxes.h"
+#include "qt/table_run.h"
 #include "ui/window_commands.h"
 #include "ui/window_description.h"
 
@@ -24,6 +29,12 @@ public:
     // They must outlive the window.
     void useFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // The text boxes take dropped text themselves; a dropped table goes to the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The controls in creation order, indexed by their number (0: the window itself).
     std::vector<QWidget*> buildControls();
@@ -35,10 +46,26 @@ private:
     void saveSheet();
     void showAbout();
 
+    // 批量计算…: a table picked or dropped runs beside itself on a thread of its own; a
+    // progress dialog appears once it takes longer than a moment, a summary box ends it.
+    void chooseTable();
+    void runTable(const QString& table);
+    void askReplace(const QStringList& existing);
+    void showProgress();
+    void tableRunEnded(const batch::BesideSummary& summary);
+
     core::Form1Fields fields_;
     LineEditTextBoxes textBoxes_{*this};
     DesktopFileDialogs desktopDialogs_;
     FileDialogs* dialogs_ = &desktopDialogs_;
+
+    QAction* runTableAction_ = nullptr;
+    QString tableFolder_;          // where the open dialog starts: the last table's folder
+    QPointer<TableRun> tableRun_;  // a child of the window while it runs
+    QPointer<QProgressDialog> progress_;
+    QTimer progressDelay_;
+    double share_ = 0;
+    QString tableName_;
 };
 
 }  // namespace veltrane::qt

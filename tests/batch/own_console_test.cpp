@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/table_beside.h"
 #include "files/memory_streams.h"
 #include "tests/batch/program_fixture.h"
 
@@ -52,7 +53,7 @@ TEST_F(OwnConsole, WritesTheResultsBesideADroppedTableAndWaitsForAKey) {
     EXPECT_EQ(folderListing(), (std::vector<std::string>{"工况-结果.csv", "工况-计算书.html", "工况.csv"}));
     EXPECT_EQ(output.text, "") << "no rows poured onto the screen";
     EXPECT_NE(error.text.find("全部 1 个工况均已计算。"), std::string::npos) << error.text;
-    EXPECT_NE(error.text.find("结果表：" + file("工况-结果.csv")), std::string::npos) << error.text;
+    EXPECT_NE(error.text.find("结果表：" + filesBeside(input).results), std::string::npos) << error.text;
     EXPECT_NE(error.text.find("正在计算… 100%\n"), std::string::npos) << error.text;
     EXPECT_TRUE(error.text.ends_with(kPressAKey)) << error.text;
 }
@@ -67,9 +68,9 @@ TEST_F(OwnConsole, AsksBeforeReplacingEarlierResults) {
     EXPECT_EQ(keysLeft, 0u);
     EXPECT_EQ(contents(file("工况-结果.csv")), earlier);
     EXPECT_EQ(folderListing(), (std::vector<std::string>{"工况-结果.csv", "工况.csv"}));
-    EXPECT_NE(
-        error.text.find("这个文件已经存在：\n\n" + file("工况-结果.csv") + "\n\n要替换吗？（Y 替换，N 不替换） N\n"),
-        std::string::npos)
+    EXPECT_NE(error.text.find("这个文件已经存在：\n\n" + filesBeside(input).results +
+                              "\n\n要替换吗？（Y 替换，N 不替换） N\n"),
+              std::string::npos)
         << error.text;
     EXPECT_NE(error.text.find("没有替换，也没有写入任何文件。"), std::string::npos) << error.text;
 

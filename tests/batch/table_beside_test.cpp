@@ -104,8 +104,9 @@ TEST_F(TableBeside, WritesWhatTheBatchWritesBesideIt) {
 
         const BesideSummary summary = runBeside(table);
         ASSERT_EQ(summary.outcome, BesideOutcome::written) << summary.refusal;
-        EXPECT_EQ(summary.resultsPath, file(c.results));
-        EXPECT_EQ(summary.sheetPath, file(c.sheet));
+        // Windows names the folder with its own separator.
+        EXPECT_EQ(files::pathFromUtf8(summary.resultsPath), files::pathFromUtf8(file(c.results)));
+        EXPECT_EQ(files::pathFromUtf8(summary.sheetPath), files::pathFromUtf8(file(c.sheet)));
         std::vector<std::string> expected{c.results, c.sheet, c.name};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(folderListing(), expected);
@@ -147,7 +148,7 @@ TEST_F(TableBeside, WritesTheSheetOnlyForSmallTables) {
 
     BesideSummary summary = runBeside(file("t.csv", &table));
     ASSERT_EQ(summary.outcome, BesideOutcome::written) << summary.refusal;
-    EXPECT_EQ(summary.sheetPath, sheet);
+    EXPECT_EQ(files::pathFromUtf8(summary.sheetPath), files::pathFromUtf8(sheet));
     EXPECT_NE(contents(sheet), earlier);
 
     file("t-计算书.html", &earlier);
@@ -204,7 +205,9 @@ TEST_F(TableBeside, ReplacesOnlyWhenTheFrontEndSaysSo) {
     EXPECT_EQ(runBeside(table).outcome, BesideOutcome::notReplaced);
     EXPECT_EQ(contents(results), earlier);
     EXPECT_EQ(contents(sheet), earlier);
-    EXPECT_EQ(frontEnd.asked, (std::vector<std::vector<std::string>>{{results}, {results, sheet}}));
+    const BesideFiles beside = filesBeside(table);
+    EXPECT_EQ(frontEnd.asked,
+              (std::vector<std::vector<std::string>>{{beside.results}, {beside.results, beside.sheet}}));
 
     frontEnd.replace = true;
     EXPECT_EQ(runBeside(table).outcome, BesideOutcome::written);
@@ -264,15 +267,16 @@ TEST_F(TableBeside, SaysWhatHappenedInChinese) {
     for (int row = 3; row <= 9; ++row) failing += "30,5,33,3,2.5,8,1.5,,100,200\n";
     const std::string earlier = "earlier\n";
     const std::string clear = file("a.csv", &kTable);
-    const std::string folder = file("");
+    const BesideFiles a = filesBeside(clear);
+    const BesideFiles b = filesBeside(file("b.csv"));
 
     EXPECT_EQ(summaryText(runBeside(clear)),
-              "全部 1 个工况均已计算。\n\n结果表：" + folder + "a-结果.csv\n计算书：" + folder + "a-计算书.html");
+              "全部 1 个工况均已计算。\n\n结果表：" + a.results + "\n计算书：" + a.sheet);
     EXPECT_EQ(summaryText(runBeside(file("b.csv", &failing))),
               "已计算 1 个工况，7 个未能计算。\n\n未能计算的工况：\n第 3 行：b 列为空\n第 4 行：b 列为空\n"
               "第 5 行：b 列为空\n第 6 行：b 列为空\n第 7 行：b 列为空\n另有 2 个，原因见结果表的 error 列。\n\n"
               "结果表：" +
-                  folder + "b-结果.csv\n计算书：" + folder + "b-计算书.html");
+                  b.results + "\n计算书：" + b.sheet);
     const BesideSummary refused = runBeside(file("c.csv", &earlier));
     ASSERT_FALSE(refused.refusal.empty());
     EXPECT_EQ(summaryText(refused), "批量计算未能完成，没有写入任何文件。\n\n" + refused.refusal);

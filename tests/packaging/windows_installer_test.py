@@ -1,9 +1,10 @@
 """The Windows installer under Wine, in a 32-bit prefix of its own and with the code page of a
-Chinese Windows: a silent install puts the programs, the Start-menu shortcut and the entry under
-Programs and Features in place; the program starts from the shortcut and shows its window; a
+Chinese Windows: a silent install puts the programs and their note 说明.txt, the Start-menu
+shortcuts to the window and to the note, and the entry under Programs and Features in place;
+the program starts from its shortcut and shows its window, the note opens from its own; a
 silent uninstall, run as Programs and Features runs it, takes all of it away and nothing else.
 
-Usage: windows_installer_test.py SETUP.exe PROGRAM.exe BATCH.exe WINE_PREFIX
+Usage: windows_installer_test.py SETUP.exe PROGRAM.exe BATCH.exe NOTE.txt WINE_PREFIX
 (on a display: make dist-test runs it under xvfb-run)
 """
 import os
@@ -18,7 +19,7 @@ from pathlib import Path
 
 from Xlib import X, display, error, protocol
 
-SETUP, PROGRAM, BATCH, PREFIX = (Path(argument).resolve() for argument in sys.argv[1:5])
+SETUP, PROGRAM, BATCH, NOTE, PREFIX = (Path(argument).resolve() for argument in sys.argv[1:6])
 WINE_RUN = Path(__file__).resolve().parents[2] / "tools/wine-run"
 VERSION = re.fullmatch(r"Veltrane-(.+)-setup\.exe", SETUP.name).group(1)
 WINDOW_TITLE = "堆石棱体排水土石坝Veltrane程序"
@@ -27,7 +28,9 @@ WINDOWS_FOLDER = r"C:\Program Files\Veltrane"
 
 DRIVE_C = PREFIX / "drive_c"
 INSTALL_FOLDER = DRIVE_C / "Program Files/Veltrane"
-SHORTCUT = DRIVE_C / "ProgramData/Microsoft/Windows/Start Menu/Programs/Veltrane.lnk"
+START_MENU = DRIVE_C / "ProgramData/Microsoft/Windows/Start Menu/Programs"
+SHORTCUT = START_MENU / "Veltrane.lnk"
+NOTE_SHORTCUT = START_MENU / "Veltrane 说明.lnk"
 # Wine as on a Chinese Windows (code page 936), and with its menu builder off: shortcuts stay in
 # the prefix instead of reaching this machine's own menus.
 WINE_ENVIRONMENT = dict(os.environ, WINEPREFIX=str(PREFIX), WINEARCH="win32", WINEDEBUG="-all",
@@ -92,14 +95,16 @@ class Screen:
     def window_ids(self):
         return {window.id for window in self.root.query_tree().children}
 
-    def new_shown_window(self, title, earlier_ids):
-        """A top-level window with this title, shown, that was not there before."""
+    def new_shown_window(self, title, earlier_ids, whole_title=True):
+        """A top-level window with this title (or one that holds it), shown, that was not there before."""
         for window in self.root.query_tree().children:
             if window.id in earlier_ids:
                 continue
             try:
                 name = window.get_full_property(self.name_atom, self.utf8_atom)
-                if name and name.value.decode() == title and window.get_attributes().map_state == X.IsViewable:
+                shown_title = name.value.decode() if name else ""
+                matches = shown_title == title if whole_title else title in shown_title
+                if matches and window.get_attributes().map_state == X.IsViewable:
                     return window
             except error.BadWindow:  # gone while we looked
                 continue
@@ -150,6 +155,7 @@ class InstallerTest(unittest.TestCase):
         end_wine()
         shutil.rmtree(INSTALL_FOLDER, ignore_errors=True)
         SHORTCUT.unlink(missing_ok=True)
+        NOTE_SHORTCUT.unlink(missing_ok=True)
         wine("reg", "delete", UNINSTALL_KEY, "/f")
 
     def test_installs_silently_starts_and_uninstalls_without_a_trace(self):
@@ -157,10 +163,11 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(install(), 0)
 
         self.assertEqual(sorted(path.name for path in INSTALL_FOLDER.iterdir()),
-                         sorted([PROGRAM.name, BATCH.name, "uninstall.exe"]))
-        for built in (PROGRAM, BATCH):
+                         sorted([PROGRAM.name, BATCH.name, "说明.txt", "uninstall.exe"]))
+        for built in (PROGRAM, BATCH, NOTE):
             self.assertEqual((INSTALL_FOLDER / built.name).read_bytes(), built.read_bytes(), built.name)
         self.assertTrue(SHORTCUT.is_file())
+        self.assertTrue(NOTE_SHORTCUT.is_file())
 
         entry = uninstall_entry()
         self.assertIsNotNone(entry)
@@ -192,9 +199,19 @@ class InstallerTest(unittest.TestCase):
                         "the window stayed after it was closed")
         wait_until_wine_is_done()
 
+        # The note's shortcut opens the installed note in the system's editor for text.
+        earlier = screen.window_ids()
+        wine("start", "/unix", str(NOTE_SHORTCUT))
+        editor = screen.wait_for(lambda: screen.new_shown_window("说明.txt", earlier, whole_title=False))
+        self.assertIsNotNone(editor, "the note's shortcut opened no window")
+        screen.close(editor)
+        self.assertTrue(screen.wait_for(lambda: editor.id not in screen.window_ids()))
+        wait_until_wine_is_done()
+
         uninstall(entry["UninstallString"])
         self.assertFalse(INSTALL_FOLDER.exists())
         self.assertFalse(SHORTCUT.exists())
+        self.assertFalse(NOTE_SHORTCUT.exists())
         self.assertIsNone(uninstall_entry())
         self.assertEqual(files_on_drive_c() - before, set(), "left behind")
         self.assertEqual(before - files_on_drive_c(), set(), "taken away")
@@ -206,6 +223,7 @@ class InstallerTest(unittest.TestCase):
         uninstall(uninstall_entry()["UninstallString"])
         self.assertEqual(list(INSTALL_FOLDER.iterdir()), [saved])
         self.assertFalse(SHORTCUT.exists())
+        self.assertFalse(NOTE_SHORTCUT.exists())
         self.assertIsNone(uninstall_entry())
 
 

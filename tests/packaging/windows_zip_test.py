@@ -65,6 +65,15 @@ class NoteTest(unittest.TestCase):
         self.assertIn("veltrane-batch 工况.csv -o 结果.csv", text)
         self.assertNotIn("@", text, "a name left unfilled")
 
+    def test_says_what_sheet_dropping_and_an_empty_box_do(self):
+        # The sheet, the table dropped onto the program, and where the window and the batch
+        # read a box differently, so that "the same results" is not misread.
+        text = self.raw.decode("utf-8-sig")
+        for part in ("--sheet 计算书.html", "拖到 veltrane-batch.exe", "表名-结果.csv", "按任意键关闭窗口",
+                     "空着的框或不是数的内容当作 0", "同样的数，\r\n得到同样的结果"):
+            with self.subTest(part=part):
+                self.assertIn(part, text)
+
 
 class UnpackedTest(unittest.TestCase):
     def test_batch_program_runs_from_the_unpacked_folder_alone(self):

@@ -13,55 +13,12 @@
 #include <functional>
 
 #include "qt/text.h"
+#include "tests/qt/answering_dialogs.h"
 #include "tests/qt/form1_fixture.h"
 #include "ui/window_commands.h"
 
 namespace veltrane::qt::testing {
 namespace {
-
-// Answers the save dialog with a file chosen beforehand (empty: cancel) and notes every question.
-class AnsweringDialogs final : public FileDialogs {
-public:
-    QString askWhereToSave(QWidget*, const QString& title, const QString& suggested, const QString&) override {
-        asked.push_back(title);
-        suggestion = suggested;
-        return answer;
-    }
-    void openWithDesktop(const QString& file) override { opened.push_back(file); }
-
-    QString answer;
-    QString suggestion;
-    QStringList asked;
-    QStringList opened;
-};
-
-// Runs `step` on every turn of the event loop until it says it is done, while something modal runs.
-class EachTurn {
-public:
-    explicit EachTurn(std::function<bool()> step) : step_(std::move(step)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (!done && step_()) done = true;
-        });
-        timer_.start(10);
-    }
-    bool done = false;
-
-private:
-    std::function<bool()> step_;
-    QTimer timer_;
-};
-
-template <class Widget>
-Widget* shown() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<Widget*>(widget); found && found->isVisible()) return found;
-    return nullptr;
-}
-
-QString readAll(const QString& file) {
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
-}
 
 class Form1WindowCommands : public Form1Test {
 protected:

@@ -1,19 +1,23 @@
-// veltrane_screenshot WINDOW.png [ERROR.png]: opens the window, types the worked example, clicks
-// 计算 and saves what the window then shows, for the README. With a second file it then makes
-// m1 = -0.5 (1 + 2·m1 is zero), clicks again and saves the screen with the error box over the
-// window, as a user sees it. With a third file it then saves the menu of a right click on the
-// photograph.
+// veltrane_screenshot WINDOW.png [ERROR.png [MENU.png [SUMMARY.png TABLE]]]: opens the window, types the worked
+// example, clicks 计算 and saves what the window then shows, for the README. With a second file it then makes m1 = -0.5
+// (1 + 2·m1 is zero), clicks again and saves the screen with the error box over the window, as a user sees it. With a
+// third file it then saves the menu of a right click on the photograph, and with a fourth the summary box of 批量计算…
+// over a copy of the given table.
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "qt/application.h"
 #include "qt/form1.h"
@@ -33,74 +37,61 @@ void typeInto(veltrane::qt::Form1& form1, const TypedInput& input) {
     QTest::keyClicks(edit, input.text);
 }
 
-QMessageBox* shownMessageBox() {
+template <class Shown>
+Shown* shownTopLevel() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+        if (auto* shown = qobject_cast<Shown*>(widget); shown && shown->isVisible()) return shown;
     return nullptr;
 }
 
-// Clicks 计算 and, once the error box is drawn, saves the screen around it and the window,
-// then closes it. False when no box came or the file cannot be written.
-bool saveErrorBox(veltrane::qt::Form1& form1, const QString& file) {
+// Runs start and, once a top-level Shown is drawn, saves the screen around it and the window,
+// then closes it. False when none came or the file cannot be written.
+template <class Shown>
+bool saveWhenShown(veltrane::qt::Form1& form1, const QString& file, const std::function<void()>& start,
+                   const std::function<void(Shown&)>& close) {
     bool saved = false;
     bool seen = false;
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QMessageBox* box = shownMessageBox();
-        if (!box || seen) return;
+        Shown* shown = shownTopLevel<Shown>();
+        if (!shown || seen) return;
         seen = true;
-        if (QTest::qWaitForWindowExposed(box)) {
+        if (QTest::qWaitForWindowExposed(shown)) {
             QTest::qWait(200);  // the first frame drawn whole
-            const QRect area = form1.frameGeometry().united(box->frameGeometry());
+            const QRect area = form1.frameGeometry().united(shown->frameGeometry());
             saved = QGuiApplication::primaryScreen()
                         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                         .save(file, "PNG");
         }
-        box->button(QMessageBox::Ok)->click();
+        close(*shown);
     });
     poll.start();
-    QTest::mouseClick(form1.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    return seen && saved;
+    start();
+    return QTest::qWaitFor([&] { return seen; }, 20000) && saved;
 }
 
-// Right-clicks the photograph and, once the menu is drawn, saves the screen around it and the
-// window, then closes it. False when no menu came or the file cannot be written.
-bool saveCommandMenu(veltrane::qt::Form1& form1, const QString& file) {
-    bool saved = false;
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QMenu* menu = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible()) menu = shown;
-        if (!menu || seen) return;
-        seen = true;
-        if (QTest::qWaitForWindowExposed(menu)) {
-            QTest::qWait(200);
-            const QRect area = form1.frameGeometry().united(menu->frameGeometry());
-            saved = QGuiApplication::primaryScreen()
-                        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                        .save(file, "PNG");
-        }
-        menu->close();
-    });
-    poll.start();
-    QWidget* photograph = form1.findChild<QWidget*>("Picture1");
-    const QPoint at(420, 330);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, photograph->mapToGlobal(at));
-    QApplication::sendEvent(photograph, &click);
-    return QTest::qWaitFor([&] { return seen; }, 5000) && saved;
-}
+void clickOk(QMessageBox& box) { box.button(QMessageBox::Ok)->click(); }
+
+// The table picked in the open dialog is the one given; nothing is opened on the desktop.
+class GivenTable final : public veltrane::qt::FileDialogs {
+public:
+    explicit GivenTable(QString table) : table_(std::move(table)) {}
+    QString askWhereToSave(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString askWhichFile(QWidget*, const QString&, const QString&, const QString&) override { return table_; }
+    void openWithDesktop(const QString&) override {}
+
+private:
+    QString table_;
+};
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() < 2 || arguments.size() > 4) {
-        std::fprintf(stderr, "usage: veltrane_screenshot WINDOW.png [ERROR.png [MENU.png]]\n");
+    if (arguments.size() < 2 || arguments.size() == 5 || arguments.size() > 6) {
+        std::fprintf(stderr, "usage: veltrane_screenshot WINDOW.png [ERROR.png [MENU.png [SUMMARY.png TABLE]]]\n");
         return 2;
     }
     veltrane::qt::identifyApplication();
@@ -121,14 +112,43 @@ int main(int argc, char* argv[]) {
     }
     if (arguments.size() >= 3) {
         for (const TypedInput& input : veltrane::testing::kZeroDivisorExample) typeInto(form1, input);
-        if (!saveErrorBox(form1, arguments[2])) {
+        const auto click = [&] { QTest::mouseClick(form1.findChild<QPushButton*>("Command1"), Qt::LeftButton); };
+        if (!saveWhenShown<QMessageBox>(form1, arguments[2], click, clickOk)) {
             std::fprintf(stderr, "veltrane_screenshot: no error box to save into %s\n", qPrintable(arguments[2]));
             return 1;
         }
     }
-    if (arguments.size() == 4 && !saveCommandMenu(form1, arguments[3])) {
-        std::fprintf(stderr, "veltrane_screenshot: no menu to save into %s\n", qPrintable(arguments[3]));
-        return 1;
+    if (arguments.size() >= 4) {
+        QWidget* photograph = form1.findChild<QWidget*>("Picture1");
+        const auto rightClick = [&] {
+            const QPoint at(420, 330);
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at, photograph->mapToGlobal(at));
+            QApplication::sendEvent(photograph, &click);
+        };
+        if (!saveWhenShown<QMenu>(form1, arguments[3], rightClick, [](QMenu& menu) { menu.close(); })) {
+            std::fprintf(stderr, "veltrane_screenshot: no menu to save into %s\n", qPrintable(arguments[3]));
+            return 1;
+        }
+    }
+    if (arguments.size() == 6) {
+        // The table in a folder of its own, where its results and its sheet may appear.
+        QTemporaryDir folder;
+        const QString table = folder.filePath(QFileInfo(arguments[5]).fileName());
+        GivenTable dialogs(table);
+        form1.useFileDialogs(dialogs);
+        const auto ctrlB = [&] {
+            // Without a window manager nothing activates the window but the program, and
+            // shortcuts reach only an active window.
+            form1.activateWindow();
+            static_cast<void>(QTest::qWaitForWindowActive(&form1));  // the summary's absence tells
+            QTest::keyClick(&form1, Qt::Key_B, Qt::ControlModifier);
+        };
+        if (!folder.isValid() || !QFile::copy(arguments[5], table) ||
+            !saveWhenShown<QMessageBox>(form1, arguments[4], ctrlB, clickOk)) {
+            std::fprintf(stderr, "veltrane_screenshot: no summary of %s to save into %s\n", qPrintable(arguments[5]),
+                         qPrintable(arguments[4]));
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,0 +1,66 @@
+#pragma once
+// What the tests of the window's commands answer with: the file dialogs answered from a
+// script, and ways to reach what a command shows while it runs modal.
+
+#include <QApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+#include "qt/file_dialogs.h"
+
+namespace veltrane::qt::testing {
+
+// Answers the file dialogs with files chosen beforehand (empty: cancel) and notes every question.
+class AnsweringDialogs final : public FileDialogs {
+public:
+    QString askWhereToSave(QWidget*, const QString& title, const QString& suggested, const QString&) override {
+        asked.push_back(title);
+        suggestion = suggested;
+        return answer;
+    }
+    QString askWhichFile(QWidget*, const QString& title, const QString& folder, const QString& filter) override {
+        asked.push_back(title);
+        suggestion = folder;
+        offered = filter;
+        return answer;
+    }
+    void openWithDesktop(const QString& file) override { opened.push_back(file); }
+
+    QString answer;
+    QString suggestion;
+    QString offered;
+    QStringList asked;
+    QStringList opened;
+};
+
+// Runs `step` on every turn of the event loop until it says it is done, while something modal runs.
+class EachTurn {
+public:
+    explicit EachTurn(std::function<bool()> step) : step_(std::move(step)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (!done && step_()) done = true;
+        });
+        timer_.start(10);
+    }
+    bool done = false;
+
+private:
+    std::function<bool()> step_;
+    QTimer timer_;
+};
+
+template <class Widget>
+Widget* shown() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Widget*>(widget); found && found->isVisible()) return found;
+    return nullptr;
+}
+
+inline QString readAll(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+}
+
+}  // namespace veltrane::qt::testing
