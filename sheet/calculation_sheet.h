@@ -13,7 +13,7 @@
 // give today's local date), so that the same cases on the same date give the same bytes.
 //
 // Cases come one at a time, already computed, and are kept as compact records (about one and
-// a half kilobytes a case, the checks and the seepage line included; some three more with the
+// a half kilobytes a case, the checks and the seepage line included; some 2.7 more with the
 // finite-element check and its flow net) until the last one is in;
 // only then is the document written, page by page, into whatever takes it. So the head of the
 // document can say what only all cases together tell (how many pages there are, which case
