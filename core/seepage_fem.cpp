@@ -95,8 +95,7 @@ MeshSides sidesOf(const Dam& d, const Layout& l, const TrialSurface& s) {
     if (s.exit.y > d.h && d.h > d.H2) path.push_back({d.drainTop, d.h});
     path.push_back(s.exit);
     std::vector<double> along{0.0};
-    for (std::size_t p = 1; p < path.size(); ++p)
-        along.push_back(along.back() + std::hypot(path[p].x - path[p - 1].x, path[p].y - path[p - 1].y));
+    for (std::size_t p = 1; p < path.size(); ++p) along.push_back(along.back() + distanceBetween(path[p - 1], path[p]));
     const int steps = lastRow - l.tailwaterRow;
     std::size_t piece = 1;
     for (int j = 1; j < steps; ++j) {

@@ -6,12 +6,15 @@ namespace veltrane::core {
 namespace {
 
 double distance(const SeepageMesh& mesh, int a, int b) {
-    const SectionPoint& p = mesh.nodes[static_cast<std::size_t>(a)];
-    const SectionPoint& q = mesh.nodes[static_cast<std::size_t>(b)];
-    return std::hypot(q.x - p.x, q.y - p.y);
+    return distanceBetween(mesh.nodes[static_cast<std::size_t>(a)], mesh.nodes[static_cast<std::size_t>(b)]);
 }
 
 }  // namespace
+
+double distanceBetween(SectionPoint p, SectionPoint q) {
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 void moveMesh(SeepageMesh& mesh, const MeshSides& s) {
     mesh.columns = static_cast<int>(s.bottom.size());

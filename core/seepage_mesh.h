@@ -32,6 +32,11 @@ struct MeshSides {
 
 // The sides must meet at the four corners; the mesh's boundary nodes are theirs exactly.
 SeepageMesh mappedMesh(const MeshSides& sides);
+
+// The distance from p to q as the square root of the sum of squares, each step rounded:
+// correctly rounded on every target, where each C library's hypot rounds in its own way and
+// the mesh, so the solution, would differ in the last bits between the builds.
+double distanceBetween(SectionPoint p, SectionPoint q);
 // The same mesh laid over new sides of as many nodes: the nodes move, the triangles stay.
 void moveMesh(SeepageMesh& mesh, const MeshSides& sides);
 

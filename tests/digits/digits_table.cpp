@@ -1,7 +1,9 @@
 // Prints, for seeded random cases, every value the batch and the sheet derive from a row (Lb,
-// dL, Le, a0, the exit height, q, Q in its three units) or the row's error, and for random
-// Doubles the runtime's conversions. Built natively and
-// as WebAssembly, the two outputs must agree to the last byte.
+// dL, Le, a0, the exit height, q, Q in its three units) or the row's error, for the first
+// computed ones and the worked example the finite-element check (q_FEM, Q_FEM, the deviation,
+// the exit point, the iterations and every point of the flow net), and for random Doubles the
+// runtime's conversions. Built natively and as WebAssembly, the two outputs must agree to the
+// last byte.
 //
 // Usage: digits_table SEED COUNT
 
@@ -16,6 +18,7 @@
 #include <variant>
 
 #include "batch/row_calculation.h"
+#include "core/seepage_fem_check.h"
 #include "runtime/currency.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
@@ -113,7 +116,49 @@ void appendValue(std::string& line, const veltrane::core::DerivedValue& value) {
         line += veltrane::runtime::currencyToUtf8(std::get<veltrane::runtime::Currency>(value));
 }
 
+std::string shortest(double value) {
+    char text[veltrane::runtime::kMaxDoubleTextLength];
+    return std::string(text, veltrane::runtime::formatDouble(text, value));
+}
+
+// A float's bits into a running FNV-1a hash: the net's points, compared without printing
+// some two hundred of them a case.
+void hashFloat(std::uint64_t& hash, float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int byte = 0; byte < 4; ++byte) {
+        hash ^= (bits >> (8 * byte)) & 0xFFu;
+        hash *= 0x100000001B3ull;
+    }
+}
+
+template <int Capacity>
+void hashLine(std::uint64_t& hash, const veltrane::core::NetLine<Capacity>& line) {
+    for (int i = 0; i < line.count; ++i) {
+        hashFloat(hash, line.points[static_cast<std::size_t>(i)].x);
+        hashFloat(hash, line.points[static_cast<std::size_t>(i)].y);
+    }
+}
+
+void printFem(const char* label, const veltrane::core::Form1Fields& completed) {
+    const veltrane::core::FemCheck fem = veltrane::core::checkWithFem(completed);
+    std::uint64_t net = 0xCBF29CE484222325ull;
+    hashLine(net, fem.net.freeSurface);
+    for (const auto& line : fem.net.equipotentials) hashLine(net, line);
+    for (const auto& line : fem.net.streamLines) hashLine(net, line);
+    std::printf("fem %s %d %s %s %s %s %s %s %dx%d %d %d %s %016llx\n", label, static_cast<int>(fem.error),
+                shortest(fem.q).c_str(), shortest(fem.Q).c_str(), shortest(fem.deviation).c_str(),
+                shortest(fem.outflow).c_str(), shortest(fem.exitPoint.x).c_str(), shortest(fem.exitPoint.y).c_str(),
+                fem.rows, fem.columns, fem.triangles, fem.iterations, shortest(fem.lastChange).c_str(),
+                static_cast<unsigned long long>(net));
+}
+
+// The solver is some ten milliseconds a case natively and several times that under Node: the
+// first computed rows are enough to compare it.
+constexpr int kFemRows = 150;
+
 void printRows(CaseMaker& maker, int count) {
+    int femRows = 0;
     for (int row = 0; row < count; ++row) {
         std::array<std::string, 10> cells;
         QuantityTexts texts;
@@ -135,7 +180,19 @@ void printRows(CaseMaker& maker, int count) {
             line += reason;
         }
         std::printf("row %s\n", line.c_str());
+        if (reason.empty() && femRows < kFemRows) {
+            ++femRows;
+            printFem(std::to_string(row).c_str(), computed.fields);
+        }
     }
+}
+
+// The worked example: H1 30, H2 5, Hd 33, m1 3, m2 2.5, h 8, m 1.5, b 2, k 100, L 200.
+void printWorkedExampleFem() {
+    veltrane::core::ComputedCase computed;
+    std::string reason;
+    veltrane::batch::calculateRow({"30", "5", "33", "3", "2.5", "8", "1.5", "2", "100", "200"}, {}, computed, reason);
+    printFem("worked-example", computed.fields);
 }
 
 // Any Double's shortest text and the Double read back from it; an amount as a currency.
@@ -164,6 +221,7 @@ int main(int argc, char** argv) {
     }
     CaseMaker maker(std::strtoull(argv[1], nullptr, 10));
     const int count = std::atoi(argv[2]);
+    printWorkedExampleFem();
     printRows(maker, count);
     printConversions(maker, count);
     return 0;

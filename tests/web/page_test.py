@@ -101,9 +101,10 @@ TABLES = {
 }
 
 
-def run_native_batch(folder, name, table, sheet=True):
+def run_native_batch(folder, name, table, sheet=True, fem=False):
     """What veltrane-batch writes for the table: its status, the result table, the sheet (None
-    when it writes none) and what it says on standard error."""
+    when it writes none) and what it says on standard error; with fem, each case's
+    finite-element check in both."""
     path = os.path.join(folder, name)
     with open(path, "wb") as f:
         f.write(table)
@@ -111,6 +112,8 @@ def run_native_batch(folder, name, table, sheet=True):
     arguments = [NATIVE_BATCH, path, "-o", result] + (["--sheet", sheet_path] if sheet else [])
     if name.endswith(".tsv"):
         arguments.append("--tsv")
+    if fem:
+        arguments.append("--fem")
     run = subprocess.run(arguments, capture_output=True)
     return run.returncode, read_if_there(result), read_if_there(sheet_path), run.stderr.decode("utf-8")
 
@@ -380,8 +383,10 @@ class PageTest:
         window = self.browser.current_window_handle
         self.box("SheetButton").click()
         WebDriverWait(self.browser, 10).until(lambda b: len(b.window_handles) == 2)
+        # The window's sheet carries the case's finite-element check, as --fem adds it to a row's.
         with tempfile.TemporaryDirectory() as folder:
-            _, _, reference, _ = run_native_batch(folder, "one.csv", (HEADER + "\n" + worked_example_row() + "\n").encode())
+            _, _, reference, _ = run_native_batch(
+                folder, "one.csv", (HEADER + "\n" + worked_example_row() + "\n").encode(), fem=True)
         self.assertEqual(self.created_blobs("text/html"), [reference])
         # The window's boxes are read, none written.
         self.assertEqual(self.value("Text10"), "")
@@ -391,9 +396,14 @@ class PageTest:
             WebDriverWait(self.browser, 10).until(lambda b: b.execute_script("return document.readyState") == "complete")
             self.assertTrue(self.browser.current_url.startswith("blob:"))
             self.assertEqual(self.browser.title, "堆石棱体排水土石坝渗流计算书")
-            self.assertIn("100631.7736", self.browser.find_element(By.TAG_NAME, "body").text)
-            # Its style sheet is let in by the policy the tab inherits from the page.
+            body = self.browser.find_element(By.TAG_NAME, "body").text
+            self.assertIn("100631.7736", body)
+            self.assertIn("数值校核（有限元）", body)
+            # Its style sheet, the finite-element check's styles with it, is let in by the policy
+            # the tab inherits from the page.
             self.assertGreater(self.browser.execute_script("return document.styleSheets[0].cssRules.length"), 10)
+            self.assertEqual(self.browser.execute_script(
+                "return getComputedStyle(document.querySelector('svg .fem-surface')).stroke"), "rgb(29, 78, 216)")
         finally:
             self.browser.close()
             self.browser.switch_to.window(window)
