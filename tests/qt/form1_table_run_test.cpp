@@ -153,8 +153,11 @@ TEST_F(Form1TableRun, CtrlBRunsTheChosenTableAndSumsUp) {
     EXPECT_TRUE(runTableAction()->isEnabled());
     // The boxes were neither read nor written.
     EXPECT_EQ(box("Text10")->text(), "");
-    // The next table starts where this one was.
+    // The next table starts where this one was. A shortcut reaches only the active window, and
+    // without a window manager nobody hands the window back its activation once the box is gone.
     dialogs.answer.clear();
+    form1.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form1));
     QTest::keyClick(control("Picture1"), Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(dialogs.suggestion, folder.path());
 }
