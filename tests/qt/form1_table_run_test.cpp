@@ -100,6 +100,13 @@ protected:
     QStringList folderListing() const {
         return QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
     }
+    // Ctrl+B as the engineer presses it at the window. A shortcut reaches only the active window,
+    // and under Xvfb no window manager gives the window its activation back once a box is gone.
+    void pressCtrlB(QWidget* on) {
+        form1.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form1));
+        QTest::keyClick(on, Qt::Key_B, Qt::ControlModifier);
+    }
     QAction* runTableAction() const {
         for (QAction* action : control("Picture1")->actions())
             if (action->text() == toQString(ui::kWindowCommands[1].caption)) return action;
@@ -131,7 +138,7 @@ TEST_F(Form1TableRun, CtrlBRunsTheChosenTableAndSumsUp) {
     dialogs.answer = table;
     BoxAnswers boxes({QStringLiteral("打开文件夹")});
     box("Text3")->setFocus();
-    QTest::keyClick(box("Text3"), Qt::Key_B, Qt::ControlModifier);
+    pressCtrlB(box("Text3"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.empty(); }, kPatience));
 
     EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("批量计算：选择工况表")});
@@ -155,7 +162,7 @@ TEST_F(Form1TableRun, CtrlBRunsTheChosenTableAndSumsUp) {
     EXPECT_EQ(box("Text10")->text(), "");
     // The next table starts where this one was.
     dialogs.answer.clear();
-    QTest::keyClick(control("Picture1"), Qt::Key_B, Qt::ControlModifier);
+    pressCtrlB(control("Picture1"));
     EXPECT_EQ(dialogs.suggestion, folder.path());
 }
 
@@ -172,7 +179,7 @@ TEST_F(Form1TableRun, AsksBeforeReplacingExistingFiles) {
     });
     {
         BoxAnswers boxes({QMessageBox::No});
-        QTest::keyClick(control("Picture1"), Qt::Key_B, Qt::ControlModifier);
+        pressCtrlB(control("Picture1"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return runTableAction()->isEnabled(); }, kPatience));
         QTest::qWait(100);
         ASSERT_EQ(boxes.seen.size(), 1u);
@@ -184,7 +191,7 @@ TEST_F(Form1TableRun, AsksBeforeReplacingExistingFiles) {
     EXPECT_TRUE(greyedWhileAsked);
 
     BoxAnswers boxes({QMessageBox::Yes});
-    QTest::keyClick(control("Picture1"), Qt::Key_B, Qt::ControlModifier);
+    pressCtrlB(control("Picture1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() == 2; }, kPatience));
     EXPECT_TRUE(boxes.seen.back().text.startsWith(u"已计算 1 个工况"));
     EXPECT_TRUE(readAll(beside("-结果.csv")).contains(u"100631.7736"));
@@ -195,7 +202,7 @@ TEST_F(Form1TableRun, RefusedTableSaysWhyAndWritesNothing) {
     writeFile(table, "H1,H2\n1,2\n");
     dialogs.answer = table;
     BoxAnswers boxes;
-    QTest::keyClick(control("Picture1"), Qt::Key_B, Qt::ControlModifier);
+    pressCtrlB(control("Picture1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.empty(); }, kPatience));
     EXPECT_TRUE(boxes.seen.front().text.startsWith(u"批量计算未能完成，没有写入任何文件。\n\n第 1 行："))
         << boxes.seen.front().text.toStdString();
@@ -211,7 +218,7 @@ TEST_F(Form1TableRun, SlowTableShowsProgressKeepsTheWindowUsableAndCancels) {
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     dialogs.answer = pipe;
     BoxAnswers boxes;
-    QTest::keyClick(control("Picture1"), Qt::Key_B, Qt::ControlModifier);
+    pressCtrlB(control("Picture1"));
     // The run waits for the pipe's writer: whatever fails first, the table arrives in the end.
     bool fed = false;
     const auto feed = [&] {
@@ -304,7 +311,7 @@ TEST_F(Form1TableRun, QtsOwnOpenDialogTakesATypedPath) {
         return true;
     });
     BoxAnswers boxes;
-    QTest::keyClick(control("Picture1"), Qt::Key_B, Qt::ControlModifier);
+    pressCtrlB(control("Picture1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.empty(); }, kPatience));
     EXPECT_EQ(title, u"批量计算：选择工况表");
     EXPECT_TRUE(boxes.seen.front().text.contains(folder.filePath(QStringLiteral("cases-结果.csv"))));
