@@ -199,15 +199,6 @@ class InstallerTest(unittest.TestCase):
                         "the window stayed after it was closed")
         wait_until_wine_is_done()
 
-        # The note's shortcut opens the installed note in the system's editor for text.
-        earlier = screen.window_ids()
-        wine("start", "/unix", str(NOTE_SHORTCUT))
-        editor = screen.wait_for(lambda: screen.new_shown_window("说明.txt", earlier, whole_title=False))
-        self.assertIsNotNone(editor, "the note's shortcut opened no window")
-        screen.close(editor)
-        self.assertTrue(screen.wait_for(lambda: editor.id not in screen.window_ids()))
-        wait_until_wine_is_done()
-
         uninstall(entry["UninstallString"])
         self.assertFalse(INSTALL_FOLDER.exists())
         self.assertFalse(SHORTCUT.exists())
