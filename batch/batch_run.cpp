@@ -23,6 +23,10 @@ namespace {
 // Big enough that handing a batch between threads costs nothing next to computing it,
 // small enough that the batches in flight stay a few megabytes.
 constexpr std::size_t kRowsPerBatch = 4096;
+// With the finite-element check a row takes tens of milliseconds, not a microsecond: a batch
+// of this many rows keeps both threads busy on a table of a few hundred cases and lets the
+// progress move about twice a second.
+constexpr std::size_t kCheckedRowsPerBatch = 16;
 constexpr std::size_t kTextPerBatch = std::size_t{512} << 10;
 constexpr std::size_t kBatchesInFlight = 4;
 // A batch that holds a row far longer than usual is written before the next batch is read,
@@ -77,7 +81,8 @@ struct RowScratch {
 bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& batch) {
     batch.text.clear();
     batch.rows.clear();
-    while (batch.rows.size() < kRowsPerBatch && batch.text.size() < kTextPerBatch && reader.next(record)) {
+    const std::size_t rowsPerBatch = table.fem ? kCheckedRowsPerBatch : kRowsPerBatch;
+    while (batch.rows.size() < rowsPerBatch && batch.text.size() < kTextPerBatch && reader.next(record)) {
         if (record.fields.size() != table.columns.columnCount)
             throw TableError(record.line, "有 " + std::to_string(record.fields.size()) + " 个字段，而表头有 " +
                                               std::to_string(table.columns.columnCount) + " 个");
@@ -221,9 +226,10 @@ private:
 
 }  // namespace
 
-unsigned computeThreadsFor(std::uint64_t tableBytes) {
+unsigned computeThreadsFor(std::uint64_t tableBytes, bool fem) {
     constexpr std::uint64_t kWorthTwoThreads = std::uint64_t{1} << 20;
-    return tableBytes < kWorthTwoThreads ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
+    if (tableBytes < kWorthTwoThreads && !fem) return 1;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
 }
 
 RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, const RunOptions& options,

@@ -23,8 +23,9 @@ struct RunOptions {
 };
 
 // How many threads compute a table of tableBytes best: one below a megabyte, where a second
-// costs more to start than it saves, and at most two above.
-unsigned computeThreadsFor(std::uint64_t tableBytes);
+// costs more to start than it saves, and at most two above; with the finite-element check
+// (fem) two for any table, since then one case alone outweighs starting a thread.
+unsigned computeThreadsFor(std::uint64_t tableBytes, bool fem = false);
 
 struct RunSummary {
     std::uint64_t rows = 0;

@@ -27,7 +27,7 @@ using files::OutputFile;
 
 unsigned threadsFor(const CommandLine& line, const InputFile* file) {
     if (line.threads) return *line.threads;
-    return file == nullptr ? 1 : computeThreadsFor(file->size());
+    return computeThreadsFor(file == nullptr ? 0 : file->size(), line.fem);
 }
 
 // The sheet replaces its file: never the table it is made from, nor the file the rows go to,

@@ -33,11 +33,12 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-std::string run(const std::string& input, bool fem) {
+std::string run(const std::string& input, bool fem, unsigned computeThreads = 1) {
     files::MemorySource source(input);
     files::MemorySink sink;
     RunOptions options;
     options.fem = fem;
+    options.computeThreads = computeThreads;
     runBatch(source, sink, options);
     return sink.text;
 }
@@ -86,6 +87,20 @@ TEST(FemColumns, EachComputedRowCarriesTheCheckOrSaysWhyNot) {
         const double formulaQ = std::stod(f[14]);
         EXPECT_NEAR(deviation, (formulaQ - Q) / Q * 100, 1e-9) << row.what;
     }
+}
+
+// The check's batches are a few rows each, so that two threads share even a short table; the
+// rows must still come out in the table's order.
+TEST(FemColumns, TwoThreadsWriteWhatOneWrites) {
+    std::string input = testing::quantityHeader() + "\n";
+    for (int h2 = 0; h2 < 40; ++h2) {
+        const int tailwater = h2 % 8;
+        input += "30," + std::to_string(tailwater) + ",33,3,2.5,8,1.5," + std::to_string(2 + h2 % 3) + ",100,200\n";
+        if (h2 % 13 == 0) input += "30,5,33,-0.5,2.5,8,1.5,2,100,200\n";  // the formula fails
+    }
+    const std::string single = run(input, true, 1);
+    EXPECT_EQ(linesOf(single).size(), 1u + 40 + 4);
+    EXPECT_EQ(run(input, true, 2), single);
 }
 
 TEST(FemColumns, WrittenInTheTablesEncoding) {
