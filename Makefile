@@ -46,8 +46,11 @@ test-linux: linux
 test-sanitize: sanitize
 	ctest --preset sanitize | tee build/sanitize/ctest.log
 
-# Windows programs run under Wine, on a virtual display of their own.
+# Windows programs run under Wine, on a virtual display of their own; their digits are
+# compared with the native digits program's, which comes from the linux preset.
 test-windows: windows
+	cmake --preset linux >/dev/null
+	cmake --build --preset linux --target digits_table
 	xvfb-run -a -s "-screen 0 1280x1024x24" tools/windows-tests | tee build/windows/ctest.log
 
 # The unit tests as WebAssembly under Node, the page in headless Chromium, and the digits of
@@ -82,6 +85,8 @@ fuzz: fuzz-build
 
 bench: linux web
 	build/linux/bench/veltrane_bench
+	build/linux/bench/fem_first_call 50
+	node build/web/bench/fem_first_call.js 200
 	build/linux/bench/batch_throughput
 	build/linux/bench/batch_memory build/linux/batch/veltrane-batch
 	/usr/bin/python3 bench/page_figures.py build/web/veltrane.html

@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
         << testing::generateTable(kCheckedCases, 7, {.caseNames = false, .failingRows = false});
     const Timing checked = timeRun(path.string(), 2, true);
     std::printf(
-        "%zu cases with --fem, 2 compute threads: %.1f s (processor time %.1f s, %.1f ms a case; budget 60 s)\n",
+        "%zu cases with --fem, 2 compute threads: %.1f s (processor time %.1f s, %.1f ms a case; budget 60 s%s)\n",
         kCheckedCases, checked.wallSeconds, checked.processorSeconds,
-        checked.processorSeconds * 1e3 / static_cast<double>(kCheckedCases));
+        checked.processorSeconds * 1e3 / static_cast<double>(kCheckedCases),
+        checked.wallSeconds < 60 ? "" : ": OVER BUDGET");
     std::filesystem::remove(path);
 }

@@ -2,10 +2,11 @@
 // dL, Le, a0, the exit height, q, Q in its three units) or the row's error, for the first
 // computed ones and the worked example the finite-element check (q_FEM, Q_FEM, the deviation,
 // the exit point, the iterations and every point of the flow net), and for random Doubles the
-// runtime's conversions. Built natively and as WebAssembly, the two outputs must agree to the
-// last byte.
+// runtime's conversions. Built natively, as WebAssembly and as a 32-bit Windows program, the
+// outputs must agree to the last byte.
 //
-// Usage: digits_table SEED COUNT
+// Usage: digits_table SEED COUNT [CHECKED_ROWS]: the check for the first CHECKED_ROWS computed
+// rows (150 unless given).
 
 #include <array>
 #include <cmath>
@@ -153,11 +154,12 @@ void printFem(const char* label, const veltrane::core::Form1Fields& completed) {
                 static_cast<unsigned long long>(net));
 }
 
-// The solver is some ten milliseconds a case natively and several times that under Node: the
-// first computed rows are enough to compare it.
+// The solver is some ten milliseconds a case natively, several times that under Node and a
+// hundred times under Wine on an emulated processor: the first computed rows are enough to
+// compare it.
 constexpr int kFemRows = 150;
 
-void printRows(CaseMaker& maker, int count) {
+void printRows(CaseMaker& maker, int count, int checkedRows) {
     int femRows = 0;
     for (int row = 0; row < count; ++row) {
         std::array<std::string, 10> cells;
@@ -180,7 +182,7 @@ void printRows(CaseMaker& maker, int count) {
             line += reason;
         }
         std::printf("row %s\n", line.c_str());
-        if (reason.empty() && femRows < kFemRows) {
+        if (reason.empty() && femRows < checkedRows) {
             ++femRows;
             printFem(std::to_string(row).c_str(), computed.fields);
         }
@@ -215,14 +217,15 @@ void printConversions(CaseMaker& maker, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: digits_table SEED COUNT\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: digits_table SEED COUNT [CHECKED_ROWS]\n");
         return 2;
     }
     CaseMaker maker(std::strtoull(argv[1], nullptr, 10));
     const int count = std::atoi(argv[2]);
+    const int checkedRows = argc == 4 ? std::atoi(argv[3]) : kFemRows;
     printWorkedExampleFem();
-    printRows(maker, count);
+    printRows(maker, count, checkedRows);
     printConversions(maker, count);
     return 0;
 }
