@@ -93,6 +93,9 @@ void flowNet(SvgCanvas& svg, const core::FemCheck& fem, const ToPaper& toPaper, 
 
 }  // namespace
 
+// The convergence criterion as the sheet words it.
+static_assert(core::FemOptions{}.tolerance == 1e-6);
+
 void femSection(std::string& out, const CaseRecord& record) {
     const core::FemCheck& fem = record.fem;
     if (fem.error != core::FemError::None) {
@@ -117,8 +120,12 @@ void femSection(std::string& out, const CaseRecord& record) {
     row(out, "出逸点距上游坝踵", "", length(fem.exitPoint.x), fem.exitPoint.x, "m");
     out += "</tbody></table>\n<p class=\"case-note\">网格：" + std::to_string(fem.columns) + " × " +
            std::to_string(fem.rows) + " 个节点，" + std::to_string(fem.triangles) + " 个三角形单元；迭代 " +
-           std::to_string(fem.iterations) + " 次收敛，末次浸润线各节点最大移动 ";
-    appendNumber(out, fem.lastChange);
+           std::to_string(fem.iterations) +
+           " 次收敛（收敛标准：浸润线各节点的移动均不超过 10<sup>−6</sup>·"
+           "<i>H</i><sub>1</sub> = ";
+    appendFourFigures(out, core::FemOptions{}.tolerance * record.result.fields.H1.toDouble());
+    out += " m），末次浸润线各节点最大移动 ";
+    appendFourFigures(out, fem.lastChange);
     out += " m。</p>\n";
     out += kCheckOnly;
     if (!record.drawable) {

@@ -9,6 +9,7 @@
 
 #include "core/seepage_fem_check.h"
 #include "sheet/calculation_sheet.h"
+#include "sheet/rounded_numbers.h"
 #include "tests/sheet/sheet_text.h"
 #include "tests/support/dam_inputs.h"
 
@@ -60,9 +61,14 @@ TEST(FemSection, WorkedExampleShowsTheCheckAsTheSolverGivesIt) {
     };
     for (const auto& [row, value] : rows)
         EXPECT_NE(rowStartingWith(second, row).find(cellText(value)), std::string::npos) << row;
+    // The mesh, the iterations and the criterion they met (10^-6·H1, H1 = 30 m).
+    std::string lastMove;
+    appendFourFigures(lastMove, fem.lastChange);
     EXPECT_NE(second.find(std::to_string(fem.columns) + " × " + std::to_string(fem.rows) + " 个节点，" +
                           std::to_string(fem.triangles) + " 个三角形单元；迭代 " + std::to_string(fem.iterations) +
-                          " 次收敛"),
+                          " 次收敛（收敛标准：浸润线各节点的移动均不超过 10<sup>−6</sup>·<i>H</i><sub>1</sub> = "
+                          "0.00003000 m），末次浸润线各节点最大移动 " +
+                          lastMove + " m。"),
               std::string::npos);
     for (std::string_view words :
          {"试算浸润线法", "线性三角形单元", "完全透水", "逸出面，水头等于高程", "为计算结果；有限元数值解只作校核"})
