@@ -27,8 +27,10 @@
 // factorization (Eigen), the pattern analysed once.
 //
 // Units as the formula's: lengths in m, k in 10^-8 m/s, q in 10^-8 m²/s, Q in 10^-8 m³/s. The
-// arithmetic is IEEE double, but a sparse factorization and an iteration are not reproduced
-// bit for bit by every compiler: results agree across platforms to a tolerance, not exactly.
+// arithmetic is IEEE double, each step rounded, and lengths come from sqrt, not hypot: the
+// Linux, 32-bit Windows and WebAssembly builds give the same bits (the digits comparison holds
+// them to it). A sparse factorization and an iteration are not promised so by every compiler
+// and library, though, so the tests that check the solver itself allow a tolerance.
 
 #include <vector>
 
