@@ -251,6 +251,8 @@ void Form1::tableRunEnded(const batch::BesideSummary& summary) {
                     QStringLiteral("批量计算"), toQString(text), QMessageBox::Ok, this);
     QPushButton* openFolder = written ? box.addButton(QStringLiteral("打开文件夹"), QMessageBox::ActionRole) : nullptr;
     box.setDefaultButton(QMessageBox::Ok);
+    // With a button of its own beside 确定 the box would take no Esc and refuse its close button.
+    box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     if (openFolder != nullptr && box.clickedButton() == openFolder)
         dialogs_->openWithDesktop(QFileInfo(toQString(summary.resultsPath)).absolutePath());
