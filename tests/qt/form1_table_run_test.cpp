@@ -194,6 +194,17 @@ TEST_F(Form1TableRun, SummaryBoxClosesByEscOrItsCloseButtonOpeningNothing) {
     EXPECT_TRUE(dialogs.opened.isEmpty());
 }
 
+// 打开文件夹 on a desktop that cannot show the folder says so, rather than doing nothing.
+TEST_F(Form1TableRun, AFolderThatCannotBeShownIsSaid) {
+    dialogs.answer = table;
+    dialogs.opens = false;
+    BoxAnswers boxes({QStringLiteral("打开文件夹")});
+    pressCtrlB(control("Picture1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() == 2; }, kPatience));
+    EXPECT_EQ(dialogs.opened, QStringList{folder.path()});
+    EXPECT_EQ(boxes.seen.back().text, u"未能打开结果所在的文件夹：桌面上没有打开它的程序。");
+}
+
 // Existing files are replaced only after a yes; no leaves them and says nothing more. While
 // the question waits, 批量计算… is greyed.
 TEST_F(Form1TableRun, AsksBeforeReplacingExistingFiles) {
