@@ -21,6 +21,8 @@ QFileDialog::Options DesktopFileDialogs::options() const {
     return nativeDialogs_ ? QFileDialog::Options() : QFileDialog::DontUseNativeDialog;
 }
 
-void DesktopFileDialogs::openWithDesktop(const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); }
+bool DesktopFileDialogs::openWithDesktop(const QString& file) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
 
 }  // namespace veltrane::qt

@@ -20,8 +20,9 @@ public:
     // Which file to open, starting in folder. Empty when the engineer cancels.
     virtual QString askWhichFile(QWidget* window, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
-    // The desktop's default program for the file's kind opens it; a folder opens in the file manager.
-    virtual void openWithDesktop(const QString& file) = 0;
+    // The desktop's default program for the file's kind opens it; a folder opens in the file
+    // manager. False when the desktop has no way to open it.
+    virtual bool openWithDesktop(const QString& file) = 0;
 };
 
 // The platform's own dialogs (or, with nativeDialogs false, Qt's), in Chinese once Qt's
@@ -32,7 +33,7 @@ public:
     QString askWhereToSave(QWidget* window, const QString& title, const QString& suggested,
                            const QString& filter) override;
     QString askWhichFile(QWidget* window, const QString& title, const QString& folder, const QString& filter) override;
-    void openWithDesktop(const QString& file) override;
+    bool openWithDesktop(const QString& file) override;
 
 private:
     QFileDialog::Options options() const;

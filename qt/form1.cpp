@@ -169,7 +169,9 @@ void Form1::saveSheet() {
         showErrorBox(this, QStringLiteral("计算书未能保存。\n\n") + toQString(files::messageFor(saved.error())));
         return;
     }
-    dialogs_->openWithDesktop(file);
+    // Saved all the same: the engineer is told where, rather than seeing nothing happen.
+    if (!dialogs_->openWithDesktop(file))
+        showErrorBox(this, QStringLiteral("计算书已保存在 %1，但未能打开它：桌面上没有打开它的程序。").arg(file));
 }
 
 void Form1::showAbout() {
@@ -251,9 +253,12 @@ void Form1::tableRunEnded(const batch::BesideSummary& summary) {
                     QStringLiteral("批量计算"), toQString(text), QMessageBox::Ok, this);
     QPushButton* openFolder = written ? box.addButton(QStringLiteral("打开文件夹"), QMessageBox::ActionRole) : nullptr;
     box.setDefaultButton(QMessageBox::Ok);
+    // With a button of its own beside 确定 the box would take no Esc and refuse its close button.
+    box.setEscapeButton(QMessageBox::Ok);
     box.exec();
-    if (openFolder != nullptr && box.clickedButton() == openFolder)
-        dialogs_->openWithDesktop(QFileInfo(toQString(summary.resultsPath)).absolutePath());
+    if (openFolder != nullptr && box.clickedButton() == openFolder &&
+        !dialogs_->openWithDesktop(QFileInfo(toQString(summary.resultsPath)).absolutePath()))
+        showErrorBox(this, QStringLiteral("未能打开结果所在的文件夹：桌面上没有打开它的程序。"));
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {

@@ -26,13 +26,17 @@ public:
         offered = filter;
         return answer;
     }
-    void openWithDesktop(const QString& file) override { opened.push_back(file); }
+    bool openWithDesktop(const QString& file) override {
+        opened.push_back(file);
+        return opens;
+    }
 
     QString answer;
     QString suggestion;
     QString offered;
     QStringList asked;
     QStringList opened;
+    bool opens = true;  // false: as a desktop without a program for the file
 };
 
 // Runs `step` on every turn of the event loop until it says it is done, while something modal runs.

@@ -166,6 +166,45 @@ TEST_F(Form1TableRun, CtrlBRunsTheChosenTableAndSumsUp) {
     EXPECT_EQ(dialogs.suggestion, folder.path());
 }
 
+// The summary box goes as other boxes go, by Esc or its close button, and then opens no folder.
+TEST_F(Form1TableRun, SummaryBoxClosesByEscOrItsCloseButtonOpeningNothing) {
+    dialogs.answer = table;
+    const std::pair<const char*, std::function<void(QMessageBox&)>> ways[] = {
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        {"close button", [](QMessageBox& box) { box.close(); }},
+    };
+    for (const auto& [way, close] : ways) {
+        SCOPED_TRACE(way);
+        QFile::remove(beside("-结果.csv"));
+        QFile::remove(beside("-计算书.html"));
+        bool stayed = false;
+        EachTurn engineer([&] {
+            QMessageBox* box = shown<QMessageBox>();
+            if (box == nullptr) return false;
+            close(*box);
+            // A box that is still there is gone through its OK, so that the test goes on.
+            stayed = box->isVisible();
+            if (stayed) box->button(QMessageBox::Ok)->click();
+            return true;
+        });
+        pressCtrlB(control("Picture1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engineer.done && runTableAction()->isEnabled(); }, kPatience));
+        EXPECT_FALSE(stayed);
+    }
+    EXPECT_TRUE(dialogs.opened.isEmpty());
+}
+
+// 打开文件夹 on a desktop that cannot show the folder says so, rather than doing nothing.
+TEST_F(Form1TableRun, AFolderThatCannotBeShownIsSaid) {
+    dialogs.answer = table;
+    dialogs.opens = false;
+    BoxAnswers boxes({QStringLiteral("打开文件夹")});
+    pressCtrlB(control("Picture1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() == 2; }, kPatience));
+    EXPECT_EQ(dialogs.opened, QStringList{folder.path()});
+    EXPECT_EQ(boxes.seen.back().text, u"未能打开结果所在的文件夹：桌面上没有打开它的程序。");
+}
+
 // Existing files are replaced only after a yes; no leaves them and says nothing more. While
 // the question waits, 批量计算… is greyed.
 TEST_F(Form1TableRun, AsksBeforeReplacingExistingFiles) {

@@ -110,6 +110,20 @@ TEST_F(Form1WindowCommands, CancelledOrUnwritableSheetLeavesNothingBehind) {
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
+// A desktop with no program for HTML: the sheet is saved, and the engineer is told where.
+TEST_F(Form1WindowCommands, SheetSavedButNotOpenedSaysWhereItIs) {
+    type(kWorkedExample);
+    dialogs.answer = folder.filePath(QStringLiteral("坝 A.html"));
+    dialogs.opens = false;
+    MessageBoxCatcher catcher;
+    QTest::keyClick(control("Picture1"), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.opened, QStringList{dialogs.answer});
+    EXPECT_EQ(catcher.boxes, 1);
+    EXPECT_EQ(catcher.text,
+              QStringLiteral("计算书已保存在 %1，但未能打开它：桌面上没有打开它的程序。").arg(dialogs.answer));
+    EXPECT_TRUE(readAll(dialogs.answer).contains(u"100631.7736"));
+}
+
 TEST_F(Form1WindowCommands, AboutSaysVersionLicenceWhatBAndQMeanAndWhereTheManualIs) {
     QString title;
     QString text;

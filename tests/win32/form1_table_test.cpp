@@ -167,6 +167,42 @@ TEST_F(Form1TableTest, ADroppedTableAsksBeforeReplacingAndNoKeepsEveryFile) {
     EXPECT_TRUE(dialogs.shownInFolder.empty());
 }
 
+// The results held open by another program, as a spreadsheet holds the table it shows: the
+// yes to the question replaces neither file, and the box says why in Chinese.
+TEST_F(Form1TableTest, ResultsHeldOpenElsewhereKeepBothFilesAsTheyWere) {
+    AnsweringDialogs dialogs;
+    form_->useFileDialogs(dialogs);
+    const std::filesystem::path table = writeTable(L"工况.csv", kTable);
+    const std::filesystem::path results = folder_ / L"工况-结果.csv";
+    const std::filesystem::path sheet = folder_ / L"工况-计算书.html";
+    std::ofstream(results) << "earlier results";
+    std::ofstream(sheet) << "earlier sheet";
+    const HANDLE spreadsheet = CreateFileW(results.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(spreadsheet, INVALID_HANDLE_VALUE);
+    std::wstring said;
+    Engineer engineer([&] {
+        HWND asked = waitForBox(kTableProgressTitle);
+        if (!asked) return;
+        PostMessageW(asked, WM_COMMAND, IDYES, 0);
+        said = answerBox(widen(ui::kApplicationTitle));
+    });
+    drop(table);
+    ASSERT_TRUE(engineer.waitForTheEnd());
+    CloseHandle(spreadsheet);
+
+    EXPECT_TRUE(said.starts_with(L"批量计算未能完成，没有写入任何文件。\n\n")) << files::narrow(said);
+    EXPECT_NE(said.find(results.wstring()), std::wstring::npos) << files::narrow(said);
+    EXPECT_TRUE(said.ends_with(L"：文件正被别的程序使用")) << files::narrow(said);
+    EXPECT_EQ(contentsOf(results), "earlier results");
+    EXPECT_EQ(contentsOf(sheet), "earlier sheet");
+    // Wine's ReplaceFileW leaves behind the empty file it meant to move the target to; Windows
+    // has none. No file of the run's own is left.
+    std::vector<std::wstring> left = listing(folder_);
+    std::erase_if(left, [](const std::wstring& name) { return name.starts_with(L"rf") && name.ends_with(L".tmp"); });
+    EXPECT_EQ(left, (std::vector<std::wstring>{L"工况-结果.csv", L"工况-计算书.html", L"工况.csv"}));
+}
+
 // A table that takes a while: the progress window comes, the window computes a case
 // meanwhile, and 取消 stops the run with nothing left behind and no summary.
 TEST_F(Form1TableTest, ALongRunShowsProgressKeepsTheWindowUsableAndCancelLeavesNothing) {

@@ -79,7 +79,7 @@ public:
     explicit GivenTable(QString table) : table_(std::move(table)) {}
     QString askWhereToSave(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString askWhichFile(QWidget*, const QString&, const QString&, const QString&) override { return table_; }
-    void openWithDesktop(const QString&) override {}
+    bool openWithDesktop(const QString&) override { return true; }
 
 private:
     QString table_;
