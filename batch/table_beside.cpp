@@ -115,7 +115,15 @@ BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     // Windows renames nothing over a file that is still open.
     table.reset();
     raiseOnFailure(results.commit());
-    if (sheet.sheet() != nullptr) raiseOnFailure(sheetFile.commit());
+    // Two renames cannot be one step: a sheet whose place was taken in the meantime fails
+    // after the results are in place, and the engineer must hear that they are.
+    if (sheet.sheet() != nullptr) {
+        if (const files::Status placed = sheetFile.commit(); !placed.ok()) {
+            BesideSummary resultsOnly = endedEarly(BesideOutcome::refused, files::messageFor(placed.error()));
+            resultsOnly.resultsPath = beside.results;
+            return resultsOnly;
+        }
+    }
 
     BesideSummary written;
     written.computed = summary.rows - summary.failedRows;

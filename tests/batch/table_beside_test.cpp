@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,11 +31,13 @@ public:
     void progressed(double share) override { shares.push_back(share); }
     bool cancelRequested() override {
         const int poll = polls++;
+        if (onPoll) onPoll(poll);
         return cancelFromPoll && poll >= *cancelFromPoll;
     }
 
     bool replace = true;
-    std::optional<int> cancelFromPoll;  // the first poll answered yes, counted from 0
+    std::optional<int> cancelFromPoll;     // the first poll answered yes, counted from 0
+    std::function<void(int poll)> onPoll;  // what happens around the run while it is asked
     int polls = 0;
     std::vector<std::vector<std::string>> asked;
     std::vector<double> shares;
@@ -249,6 +252,34 @@ TEST_F(TableBeside, CancelledLeavesNothingBehind) {
             EXPECT_EQ(contents(file("t-结果.csv")), earlier);
         }
     }
+}
+
+// The sheet's place taken by a folder in the last moment, after both files were finished:
+// the results replace their file, the sheet cannot, and the engineer is told exactly that,
+// not that nothing was written.
+TEST_F(TableBeside, SaysWhichFileWasWrittenWhenTheOtherCannotBePlaced) {
+    const std::string table = file("t.csv", &kTable);
+    const std::string earlier = "earlier\n";
+    const BesideFiles beside = filesBeside(table);
+    ASSERT_EQ(runBeside(table).outcome, BesideOutcome::written);
+    const int lastPoll = frontEnd.polls - 1;
+
+    file("t-结果.csv", &earlier);
+    fs::remove(files::pathFromUtf8(beside.sheet));
+    frontEnd.polls = 0;
+    frontEnd.onPoll = [&](int poll) {
+        if (poll != lastPoll) return;
+        fs::create_directory(files::pathFromUtf8(beside.sheet));
+        file("t-计算书.html/kept.txt", &earlier);
+    };
+    const BesideSummary summary = runBeside(table);
+    EXPECT_EQ(summary.outcome, BesideOutcome::refused);
+    EXPECT_EQ(contents(beside.results), testing::kResult);
+    EXPECT_EQ(contents(file("t-计算书.html/kept.txt")), earlier);
+    EXPECT_EQ(folderListing(), (std::vector<std::string>{"t-结果.csv", "t-计算书.html", "t.csv"}));
+    EXPECT_EQ(summaryText(summary), "批量计算未能完成：结果表已写入，计算书没有写入。\n\n结果表：" + beside.results +
+                                        "\n\n" + summary.refusal);
+    EXPECT_NE(summary.refusal.find(beside.sheet), std::string::npos) << summary.refusal;
 }
 
 // The share read grows to the whole table, batch by batch.
