@@ -8,6 +8,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/beside_writers.h"
+#include "batch/file_messages.h"
 #include "batch/result_table.h"
 #include "batch/run_error.h"
 #include "files/local_date.h"
@@ -84,6 +85,9 @@ private:
 
 BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     const BesideFiles beside = filesBeside(tableUtf8);
+    // Names beside the table may be links: the sheet must not land on the table or the results.
+    refuseSheetOverTable(beside.sheet, tableUtf8);
+    refuseSheetOverResults(beside.sheet, beside.results);
     std::optional<PeekedTable> table(std::in_place, valueOrRaise(files::InputFile::open(tableUtf8)));
     const char delimiter = delimiterFor(utf8Of(files::pathFromUtf8(tableUtf8).filename()), table->start());
 

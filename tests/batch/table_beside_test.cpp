@@ -192,6 +192,39 @@ TEST_F(TableBeside, RefusesWhatTheBatchRefuses) {
     }
 }
 
+#ifndef _WIN32
+// A name beside the table that leads to the table or to the other file of the pair is refused
+// as veltrane-batch refuses such a sheet: written there, the sheet would replace the table, or
+// the results would be lost under it. Nothing is written and the table stays as it was.
+TEST_F(TableBeside, RefusesASheetThatLeadsToTheTableOrTheResults) {
+    const std::string earlier = "earlier\n";
+    const struct {
+        const char* what;
+        const char* linked;  // the name beside the table made a link
+        const char* to;
+        const char* refusal;  // the start of the reason
+    } cases[] = {
+        {"sheet to the table", "t-计算书.html", "t.csv", "计算书 "},
+        {"sheet to the results", "t-计算书.html", "t-结果.csv", "计算书 "},
+        {"results to the sheet", "t-结果.csv", "t-计算书.html", "计算书 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyFolder();
+        const std::string table = file("t.csv", &kTable);
+        if (!fs::exists(files::pathFromUtf8(file(c.to)))) file(c.to, &earlier);
+        fs::create_symlink(c.to, files::pathFromUtf8(file(c.linked)));
+
+        const BesideSummary summary = runBeside(table);
+        EXPECT_EQ(summary.outcome, BesideOutcome::refused);
+        EXPECT_TRUE(summary.refusal.starts_with(c.refusal)) << summary.refusal;
+        EXPECT_EQ(contents(table), kTable);
+        EXPECT_EQ(contents(file(c.to)), c.to == std::string("t.csv") ? kTable : earlier);
+        EXPECT_TRUE(fs::is_symlink(files::pathFromUtf8(file(c.linked))));
+    }
+}
+#endif
+
 // Existing files are named in one question; no keeps them and writes nothing.
 TEST_F(TableBeside, ReplacesOnlyWhenTheFrontEndSaysSo) {
     const std::string table = file("t.csv", &kTable);
