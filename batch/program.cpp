@@ -128,6 +128,9 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr),
                              line.encoding, line.fem};
     const RunSummary summary = runBatch(input, writers, options, progress ? &*progress : nullptr);
+    // Read whole: closed before the results are finished, since Windows replaces no file that
+    // is still open, and the result may replace its own input.
+    inputFile.reset();
     if (progress) progress->finish();
     if (heldOutput) raiseOnFailure(heldOutput->release());
     if (sheetFile) sheet->finish(*sheetFile);
@@ -137,8 +140,6 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     // Rows to a standard output that fails stop the run before the sheet is placed.
     if (sheetFile && !outputFile) raiseOnFailure(streams.output.flush());
     if (sheetFile) raiseOnFailure(sheetFile->finish());
-    // Windows renames nothing over a file that is still open, and the result may replace its own input.
-    inputFile.reset();
     if (outputFile) raiseOnFailure(outputFile->commit());
     if (sheetFile) raiseOnFailure(sheetFile->commit());
     tellSummary(streams.error, summary);

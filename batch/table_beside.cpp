@@ -108,6 +108,8 @@ BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     ProgressToListener progress(listener, table->size());
     const RunOptions options{delimiter, computeThreadsFor(table->size()), std::nullopt};
     const RunSummary summary = runBatch(*table, writers, options, &progress);
+    // Windows replaces no file that is still open.
+    table.reset();
     if (listener.cancelRequested()) throw Cancelled();
 
     if (sheet.sheet() != nullptr) sheet.sheet()->finish(sheetFile);
@@ -116,8 +118,6 @@ BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     raiseOnFailure(results.finish());
     raiseOnFailure(sheetFile.finish());
     if (listener.cancelRequested()) throw Cancelled();
-    // Windows renames nothing over a file that is still open.
-    table.reset();
     raiseOnFailure(results.commit());
     // Two renames cannot be one step: a sheet whose place was taken in the meantime fails
     // after the results are in place, and the engineer must hear that they are.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -221,6 +225,39 @@ TEST_F(TableBeside, RefusesASheetThatLeadsToTheTableOrTheResults) {
         EXPECT_EQ(contents(table), kTable);
         EXPECT_EQ(contents(file(c.to)), c.to == std::string("t.csv") ? kTable : earlier);
         EXPECT_TRUE(fs::is_symlink(files::pathFromUtf8(file(c.linked))));
+    }
+}
+#endif
+
+#ifdef _WIN32
+// A spreadsheet keeps the file it shows open and lets nobody delete it. Whichever of the pair
+// it holds, neither is replaced, and the engineer is told which file is in use; veltrane-batch
+// writing the same pair does the same.
+TEST_F(TableBeside, ReplacesNeitherFileWhileAnotherProgramHoldsOne) {
+    const std::string earlier = "earlier\n";
+    for (const char* held : {"t-结果.csv", "t-计算书.html"}) {
+        SCOPED_TRACE(held);
+        emptyFolder();
+        const std::string table = file("t.csv", &kTable);
+        const BesideFiles beside = filesBeside(table);
+        file("t-结果.csv", &earlier);
+        file("t-计算书.html", &earlier);
+        const HANDLE spreadsheet = CreateFileW(files::pathFromUtf8(file(held)).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(spreadsheet, INVALID_HANDLE_VALUE);
+        const std::string heldName = held == std::string("t-结果.csv") ? beside.results : beside.sheet;
+
+        const BesideSummary summary = runBeside(table);
+        const int status = run({table, "-o", beside.results, "--sheet", beside.sheet});
+        CloseHandle(spreadsheet);
+        EXPECT_EQ(summary.outcome, BesideOutcome::refused);
+        EXPECT_EQ(summaryText(summary), "批量计算未能完成，没有写入任何文件。\n\n无法把结果放到输出文件 " + heldName +
+                                            " 的位置：文件正被别的程序使用");
+        EXPECT_EQ(status, kRunFailed);
+        EXPECT_EQ(error.text, "veltrane-batch: 无法把结果放到输出文件 " + heldName + " 的位置：文件正被别的程序使用\n");
+        EXPECT_EQ(contents(beside.results), earlier);
+        EXPECT_EQ(contents(beside.sheet), earlier);
+        EXPECT_EQ(folderListing(), (std::vector<std::string>{"t-结果.csv", "t-计算书.html", "t.csv"}));
     }
 }
 #endif
