@@ -9,9 +9,12 @@ void raiseOnFailure(const files::Status& status) {
     if (!status.ok()) throw RunError(messageFor(status.error()));
 }
 
+void refuseSheetThatIsTheTable(const std::string& sheetUtf8) {
+    throw RunError("计算书 " + sheetUtf8 + " 就是输入的表，写计算书会把表替换掉；请另取一个文件名");
+}
+
 void refuseSheetOverTable(const std::string& sheetUtf8, const std::string& tableUtf8) {
-    if (files::sameFile(sheetUtf8, tableUtf8))
-        throw RunError("计算书 " + sheetUtf8 + " 就是输入的表，写计算书会把表替换掉；请另取一个文件名");
+    if (files::sameFile(sheetUtf8, tableUtf8)) refuseSheetThatIsTheTable(sheetUtf8);
 }
 
 void refuseSheetOverResults(const std::string& sheetUtf8, const std::string& resultsUtf8) {

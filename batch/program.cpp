@@ -40,7 +40,7 @@ void refuseSheetOverOtherFiles(const CommandLine& line) {
     if (line.input)
         refuseSheetOverTable(sheet, *line.input);
     else if (files::namesStandardStream(sheet, files::StandardStream::input))
-        throw RunError("计算书 " + sheet + " 就是输入的表，写计算书会把表替换掉；请另取一个文件名");
+        refuseSheetThatIsTheTable(sheet);
     if (line.output) refuseSheetOverResults(sheet, *line.output);
     if (rowsToStandardOutput && files::namesStandardStream(sheet, files::StandardStream::output))
         throw RunError("计算书 " + sheet + " 就是标准输出写入的文件；请另取一个文件名");
