@@ -116,7 +116,7 @@ BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     // Both on the disk before either replaces its target: a disk that fills up leaves both
     // targets as they were.
     raiseOnFailure(results.finish());
-    raiseOnFailure(sheetFile.finish());
+    if (sheet.sheet() != nullptr) raiseOnFailure(sheetFile.finish());
     if (listener.cancelRequested()) throw Cancelled();
     raiseOnFailure(results.commit());
     // Two renames cannot be one step: a sheet whose place was taken in the meantime fails

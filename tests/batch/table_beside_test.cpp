@@ -259,6 +259,19 @@ TEST_F(TableBeside, ReplacesNeitherFileWhileAnotherProgramHoldsOne) {
         EXPECT_EQ(contents(beside.sheet), earlier);
         EXPECT_EQ(folderListing(), (std::vector<std::string>{"t-结果.csv", "t-计算书.html", "t.csv"}));
     }
+
+    // A table of too many cases for a sheet leaves the sheet alone, and may do so while it is held.
+    std::string large = "H1,H2,Hd,m1,m2,h,m,b,k,L\n";
+    for (std::size_t row = 0; row <= kMostSheetCases; ++row) large += "30,5,33,3,2.5,8,1.5,2,100,200\n";
+    const std::string table = file("t.csv", &large);
+    const HANDLE browser = CreateFileW(files::pathFromUtf8(file("t-计算书.html")).c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(browser, INVALID_HANDLE_VALUE);
+    const BesideSummary summary = runBeside(table);
+    CloseHandle(browser);
+    EXPECT_EQ(summary.outcome, BesideOutcome::written) << summary.refusal;
+    EXPECT_EQ(summary.computed, kMostSheetCases + 1);
+    EXPECT_EQ(contents(file("t-计算书.html")), earlier);
 }
 #endif
 
