@@ -23,4 +23,10 @@ T valueOrRaise(files::Result<T>&& result) {
     return std::move(result.value());
 }
 
+// The sheet replaces its file: never the table it is made from, nor the file the rows go to,
+// whatever names lead there. RunError when it would.
+[[noreturn]] void refuseSheetThatIsTheTable(const std::string& sheetUtf8);
+void refuseSheetOverTable(const std::string& sheetUtf8, const std::string& tableUtf8);
+void refuseSheetOverResults(const std::string& sheetUtf8, const std::string& resultsUtf8);
+
 }  // namespace veltrane::batch

@@ -30,18 +30,18 @@ unsigned threadsFor(const CommandLine& line, const InputFile* file) {
     return computeThreadsFor(file == nullptr ? 0 : file->size(), line.fem);
 }
 
-// The sheet replaces its file: never the table it is made from, nor the file the rows go to,
-// whatever names lead there. The result table may replace its own input: it holds it whole.
+// The sheet replaces neither the table nor the rows' file, nor a standard stream's file. The
+// result table may replace its own input: it holds it whole.
 void refuseSheetOverOtherFiles(const CommandLine& line) {
     if (!line.sheet) return;
     const std::string& sheet = *line.sheet;
     const bool rowsToStandardOutput =
         !line.output || files::namesStandardStream(*line.output, files::StandardStream::output);
-    if (line.input ? files::sameFile(sheet, *line.input)
-                   : files::namesStandardStream(sheet, files::StandardStream::input))
-        throw RunError("计算书 " + sheet + " 就是输入的表，写计算书会把表替换掉；请另取一个文件名");
-    if (line.output && files::sameFile(sheet, *line.output))
-        throw RunError("计算书 " + sheet + " 与输出文件 " + *line.output + " 是同一个文件；请另取一个文件名");
+    if (line.input)
+        refuseSheetOverTable(sheet, *line.input);
+    else if (files::namesStandardStream(sheet, files::StandardStream::input))
+        refuseSheetThatIsTheTable(sheet);
+    if (line.output) refuseSheetOverResults(sheet, *line.output);
     if (rowsToStandardOutput && files::namesStandardStream(sheet, files::StandardStream::output))
         throw RunError("计算书 " + sheet + " 就是标准输出写入的文件；请另取一个文件名");
 }
@@ -128,6 +128,9 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr),
                              line.encoding, line.fem};
     const RunSummary summary = runBatch(input, writers, options, progress ? &*progress : nullptr);
+    // Read whole: closed before the results are finished, since Windows replaces no file that
+    // is still open, and the result may replace its own input.
+    inputFile.reset();
     if (progress) progress->finish();
     if (heldOutput) raiseOnFailure(heldOutput->release());
     if (sheetFile) sheet->finish(*sheetFile);
@@ -137,8 +140,6 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     // Rows to a standard output that fails stop the run before the sheet is placed.
     if (sheetFile && !outputFile) raiseOnFailure(streams.output.flush());
     if (sheetFile) raiseOnFailure(sheetFile->finish());
-    // Windows renames nothing over a file that is still open, and the result may replace its own input.
-    inputFile.reset();
     if (outputFile) raiseOnFailure(outputFile->commit());
     if (sheetFile) raiseOnFailure(sheetFile->commit());
     tellSummary(streams.error, summary);

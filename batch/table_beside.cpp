@@ -8,6 +8,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/beside_writers.h"
+#include "batch/file_messages.h"
 #include "batch/result_table.h"
 #include "batch/run_error.h"
 #include "files/local_date.h"
@@ -84,6 +85,9 @@ private:
 
 BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     const BesideFiles beside = filesBeside(tableUtf8);
+    // Names beside the table may be links: the sheet must not land on the table or the results.
+    refuseSheetOverTable(beside.sheet, tableUtf8);
+    refuseSheetOverResults(beside.sheet, beside.results);
     std::optional<PeekedTable> table(std::in_place, valueOrRaise(files::InputFile::open(tableUtf8)));
     const char delimiter = delimiterFor(utf8Of(files::pathFromUtf8(tableUtf8).filename()), table->start());
 
@@ -104,18 +108,26 @@ BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     ProgressToListener progress(listener, table->size());
     const RunOptions options{delimiter, computeThreadsFor(table->size()), std::nullopt};
     const RunSummary summary = runBatch(*table, writers, options, &progress);
+    // Windows replaces no file that is still open.
+    table.reset();
     if (listener.cancelRequested()) throw Cancelled();
 
     if (sheet.sheet() != nullptr) sheet.sheet()->finish(sheetFile);
     // Both on the disk before either replaces its target: a disk that fills up leaves both
     // targets as they were.
     raiseOnFailure(results.finish());
-    raiseOnFailure(sheetFile.finish());
+    if (sheet.sheet() != nullptr) raiseOnFailure(sheetFile.finish());
     if (listener.cancelRequested()) throw Cancelled();
-    // Windows renames nothing over a file that is still open.
-    table.reset();
     raiseOnFailure(results.commit());
-    if (sheet.sheet() != nullptr) raiseOnFailure(sheetFile.commit());
+    // Two renames cannot be one step: a sheet whose place was taken in the meantime fails
+    // after the results are in place, and the engineer must hear that they are.
+    if (sheet.sheet() != nullptr) {
+        if (const files::Status placed = sheetFile.commit(); !placed.ok()) {
+            BesideSummary resultsOnly = endedEarly(BesideOutcome::refused, files::messageFor(placed.error()));
+            resultsOnly.resultsPath = beside.results;
+            return resultsOnly;
+        }
+    }
 
     BesideSummary written;
     written.computed = summary.rows - summary.failedRows;

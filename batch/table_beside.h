@@ -65,7 +65,7 @@ struct BesideSummary {
     std::uint64_t computed = 0;
     std::uint64_t failed = 0;
     std::vector<FailedRow> firstFailures;  // at most kFailedRowsNamed, in table order
-    std::string resultsPath;               // when written
+    std::string resultsPath;               // when written, also when refused after the results were placed
     std::string sheetPath;                 // when written; empty for a table of too many cases
     std::string refusal;                   // when refused: veltrane-batch's reason, in Chinese
 };

@@ -50,6 +50,9 @@ std::string summaryText(const BesideSummary& summary) {
     using std::to_string;
     switch (summary.outcome) {
     case BesideOutcome::refused:
+        if (!summary.resultsPath.empty())
+            return "批量计算未能完成：结果表已写入，计算书没有写入。\n\n结果表：" + summary.resultsPath + "\n\n" +
+                   summary.refusal;
         return "批量计算未能完成，没有写入任何文件。\n\n" + summary.refusal;
     case BesideOutcome::notReplaced:
     case BesideOutcome::cancelled:

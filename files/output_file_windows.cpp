@@ -159,7 +159,7 @@ public:
     Status finish() override {
         if (!FlushFileBuffers(file_.get()))
             return FileError{FileFailure::outputWriteFailed, name_, reasonFor(GetLastError())};
-        return {};
+        return targetCanBeReplaced();
     }
 
     Status commit() override {
@@ -178,6 +178,17 @@ public:
 
 private:
     FileError cannotPlace(DWORD error) const { return {FileFailure::outputCannotPlace, name_, reasonFor(error)}; }
+
+    // A spreadsheet holds the table it shows open and lets nobody delete it, and then no result
+    // can take its place. Asked before any result of the run is placed, so that the other one
+    // is not replaced alone.
+    Status targetCanBeReplaced() const {
+        if (!exists_) return {};
+        const Handle target(CreateFileW(target_.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!target.isOpen() && GetLastError() == ERROR_SHARING_VIOLATION) return cannotPlace(ERROR_SHARING_VIOLATION);
+        return {};
+    }
 
     std::string name_;
     fs::path target_;

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,11 +35,13 @@ public:
     void progressed(double share) override { shares.push_back(share); }
     bool cancelRequested() override {
         const int poll = polls++;
+        if (onPoll) onPoll(poll);
         return cancelFromPoll && poll >= *cancelFromPoll;
     }
 
     bool replace = true;
-    std::optional<int> cancelFromPoll;  // the first poll answered yes, counted from 0
+    std::optional<int> cancelFromPoll;     // the first poll answered yes, counted from 0
+    std::function<void(int poll)> onPoll;  // what happens around the run while it is asked
     int polls = 0;
     std::vector<std::vector<std::string>> asked;
     std::vector<double> shares;
@@ -189,6 +196,85 @@ TEST_F(TableBeside, RefusesWhatTheBatchRefuses) {
     }
 }
 
+#ifndef _WIN32
+// A name beside the table that leads to the table or to the other file of the pair is refused
+// as veltrane-batch refuses such a sheet: written there, the sheet would replace the table, or
+// the results would be lost under it. Nothing is written and the table stays as it was.
+TEST_F(TableBeside, RefusesASheetThatLeadsToTheTableOrTheResults) {
+    const std::string earlier = "earlier\n";
+    const struct {
+        const char* what;
+        const char* linked;  // the name beside the table made a link
+        const char* to;
+        const char* refusal;  // the start of the reason
+    } cases[] = {
+        {"sheet to the table", "t-计算书.html", "t.csv", "计算书 "},
+        {"sheet to the results", "t-计算书.html", "t-结果.csv", "计算书 "},
+        {"results to the sheet", "t-结果.csv", "t-计算书.html", "计算书 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyFolder();
+        const std::string table = file("t.csv", &kTable);
+        if (!fs::exists(files::pathFromUtf8(file(c.to)))) file(c.to, &earlier);
+        fs::create_symlink(c.to, files::pathFromUtf8(file(c.linked)));
+
+        const BesideSummary summary = runBeside(table);
+        EXPECT_EQ(summary.outcome, BesideOutcome::refused);
+        EXPECT_TRUE(summary.refusal.starts_with(c.refusal)) << summary.refusal;
+        EXPECT_EQ(contents(table), kTable);
+        EXPECT_EQ(contents(file(c.to)), c.to == std::string("t.csv") ? kTable : earlier);
+        EXPECT_TRUE(fs::is_symlink(files::pathFromUtf8(file(c.linked))));
+    }
+}
+#endif
+
+#ifdef _WIN32
+// A spreadsheet keeps the file it shows open and lets nobody delete it. Whichever of the pair
+// it holds, neither is replaced, and the engineer is told which file is in use; veltrane-batch
+// writing the same pair does the same.
+TEST_F(TableBeside, ReplacesNeitherFileWhileAnotherProgramHoldsOne) {
+    const std::string earlier = "earlier\n";
+    for (const char* held : {"t-结果.csv", "t-计算书.html"}) {
+        SCOPED_TRACE(held);
+        emptyFolder();
+        const std::string table = file("t.csv", &kTable);
+        const BesideFiles beside = filesBeside(table);
+        file("t-结果.csv", &earlier);
+        file("t-计算书.html", &earlier);
+        const HANDLE spreadsheet = CreateFileW(files::pathFromUtf8(file(held)).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(spreadsheet, INVALID_HANDLE_VALUE);
+        const std::string heldName = held == std::string("t-结果.csv") ? beside.results : beside.sheet;
+
+        const BesideSummary summary = runBeside(table);
+        const int status = run({table, "-o", beside.results, "--sheet", beside.sheet});
+        CloseHandle(spreadsheet);
+        EXPECT_EQ(summary.outcome, BesideOutcome::refused);
+        EXPECT_EQ(summaryText(summary), "批量计算未能完成，没有写入任何文件。\n\n无法把结果放到输出文件 " + heldName +
+                                            " 的位置：文件正被别的程序使用");
+        EXPECT_EQ(status, kRunFailed);
+        EXPECT_EQ(error.text, "veltrane-batch: 无法把结果放到输出文件 " + heldName + " 的位置：文件正被别的程序使用\n");
+        EXPECT_EQ(contents(beside.results), earlier);
+        EXPECT_EQ(contents(beside.sheet), earlier);
+        EXPECT_EQ(folderListing(), (std::vector<std::string>{"t-结果.csv", "t-计算书.html", "t.csv"}));
+    }
+
+    // A table of too many cases for a sheet leaves the sheet alone, and may do so while it is held.
+    std::string large = "H1,H2,Hd,m1,m2,h,m,b,k,L\n";
+    for (std::size_t row = 0; row <= kMostSheetCases; ++row) large += "30,5,33,3,2.5,8,1.5,2,100,200\n";
+    const std::string table = file("t.csv", &large);
+    const HANDLE browser = CreateFileW(files::pathFromUtf8(file("t-计算书.html")).c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(browser, INVALID_HANDLE_VALUE);
+    const BesideSummary summary = runBeside(table);
+    CloseHandle(browser);
+    EXPECT_EQ(summary.outcome, BesideOutcome::written) << summary.refusal;
+    EXPECT_EQ(summary.computed, kMostSheetCases + 1);
+    EXPECT_EQ(contents(file("t-计算书.html")), earlier);
+}
+#endif
+
 // Existing files are named in one question; no keeps them and writes nothing.
 TEST_F(TableBeside, ReplacesOnlyWhenTheFrontEndSaysSo) {
     const std::string table = file("t.csv", &kTable);
@@ -249,6 +335,34 @@ TEST_F(TableBeside, CancelledLeavesNothingBehind) {
             EXPECT_EQ(contents(file("t-结果.csv")), earlier);
         }
     }
+}
+
+// The sheet's place taken by a folder in the last moment, after both files were finished:
+// the results replace their file, the sheet cannot, and the engineer is told exactly that,
+// not that nothing was written.
+TEST_F(TableBeside, SaysWhichFileWasWrittenWhenTheOtherCannotBePlaced) {
+    const std::string table = file("t.csv", &kTable);
+    const std::string earlier = "earlier\n";
+    const BesideFiles beside = filesBeside(table);
+    ASSERT_EQ(runBeside(table).outcome, BesideOutcome::written);
+    const int lastPoll = frontEnd.polls - 1;
+
+    file("t-结果.csv", &earlier);
+    fs::remove(files::pathFromUtf8(beside.sheet));
+    frontEnd.polls = 0;
+    frontEnd.onPoll = [&](int poll) {
+        if (poll != lastPoll) return;
+        fs::create_directory(files::pathFromUtf8(beside.sheet));
+        file("t-计算书.html/kept.txt", &earlier);
+    };
+    const BesideSummary summary = runBeside(table);
+    EXPECT_EQ(summary.outcome, BesideOutcome::refused);
+    EXPECT_EQ(contents(beside.results), testing::kResult);
+    EXPECT_EQ(contents(file("t-计算书.html/kept.txt")), earlier);
+    EXPECT_EQ(folderListing(), (std::vector<std::string>{"t-结果.csv", "t-计算书.html", "t.csv"}));
+    EXPECT_EQ(summaryText(summary), "批量计算未能完成：结果表已写入，计算书没有写入。\n\n结果表：" + beside.results +
+                                        "\n\n" + summary.refusal);
+    EXPECT_NE(summary.refusal.find(beside.sheet), std::string::npos) << summary.refusal;
 }
 
 // The share read grows to the whole table, batch by batch.
