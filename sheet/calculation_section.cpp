@@ -40,12 +40,6 @@ void row(std::string& out, std::string_view name, const std::string& symbol, std
     out += "</td></tr>\n";
 }
 
-std::string rounded(void (*append)(std::string&, double), double value) {
-    std::string out;
-    append(out, value);
-    return out;
-}
-
 std::string symbol(std::string_view s) {
     std::string out;
     appendSymbol(out, s);
@@ -64,7 +58,7 @@ std::string intersection(const core::DrainFaceIntersection& face) {
     case core::GeometryError::NoShape:
         return "断面不成立，无交点";
     }
-    return "<i>x</i> = " + rounded(appendLength, face.x) + "，<i>y</i> = " + rounded(appendLength, face.y);
+    return "<i>x</i> = " + textOf(appendLength, face.x) + "，<i>y</i> = " + textOf(appendLength, face.y);
 }
 
 void dischargeCells(std::string& out, const core::DischargeAtK& at) {
@@ -138,8 +132,8 @@ void calculationSection(std::string& out, const CaseRecord& record) {
     }
     row(out, "浸润线与排水体上游坡面交点", "", "y(x) 与坡面 x = Le + m·(y − H2) 联立",
         intersection(record.review.drainFace), "m");
-    row(out, "平均渗透比降", "<i>J̄</i>", "(H1 − H2) ÷ Le", rounded(appendGradient, record.review.meanGradient), "");
-    row(out, "出口渗透比降", "<i>J</i>", "q ÷ (k·(H2 + a0))", rounded(appendGradient, record.review.exitGradient), "");
+    row(out, "平均渗透比降", "<i>J̄</i>", "(H1 − H2) ÷ Le", textOf(appendGradient, record.review.meanGradient), "");
+    row(out, "出口渗透比降", "<i>J</i>", "q ÷ (k·(H2 + a0))", textOf(appendGradient, record.review.exitGradient), "");
     out += "</tbody></table>\n";
     permeabilityRange(out, record);
 }

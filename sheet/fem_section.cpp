@@ -39,18 +39,6 @@ void row(std::string& out, std::string_view name, std::string_view symbol, const
     out += "</td></tr>\n";
 }
 
-std::string fourFigures(double value) {
-    std::string out;
-    appendFourFigures(out, value);
-    return out;
-}
-
-std::string length(double metres) {
-    std::string out;
-    appendLength(out, metres);
-    return out;
-}
-
 std::string plain(std::string_view text) {
     std::string markup;
     appendText(markup, text);
@@ -108,16 +96,16 @@ void femSection(std::string& out, const CaseRecord& record) {
     out +=
         "<table class=\"calculation fem\"><thead><tr><th>名称</th><th>符号</th><th class=\"number\">数值</th>"
         "<th class=\"number\">全精度</th><th>单位</th></tr></thead><tbody>\n";
-    row(out, "单宽渗流量（有限元，经上游坡面流入）", "<i>q</i><sub>FEM</sub>", fourFigures(fem.q), fem.q,
+    row(out, "单宽渗流量（有限元，经上游坡面流入）", "<i>q</i><sub>FEM</sub>", textOf(appendFourFigures, fem.q), fem.q,
         "10<sup>−8</sup> m<sup>2</sup>/s");
-    row(out, "单宽流出量（经排水体坡面与逸出面）", "", fourFigures(fem.outflow), fem.outflow,
+    row(out, "单宽流出量（经排水体坡面与逸出面）", "", textOf(appendFourFigures, fem.outflow), fem.outflow,
         "10<sup>−8</sup> m<sup>2</sup>/s");
-    row(out, "坝段渗流量（有限元）", "<i>Q</i><sub>FEM</sub> = <i>L</i>·<i>q</i><sub>FEM</sub>", fourFigures(fem.Q),
-        fem.Q, "10<sup>−8</sup> m<sup>3</sup>/s");
-    row(out, "公式的偏差", "(<i>Q</i> − <i>Q</i><sub>FEM</sub>) ÷ <i>Q</i><sub>FEM</sub>", fourFigures(fem.deviation),
-        fem.deviation, "%");
-    row(out, "出逸点高度", "", length(fem.exitPoint.y), fem.exitPoint.y, "m");
-    row(out, "出逸点距上游坝踵", "", length(fem.exitPoint.x), fem.exitPoint.x, "m");
+    row(out, "坝段渗流量（有限元）", "<i>Q</i><sub>FEM</sub> = <i>L</i>·<i>q</i><sub>FEM</sub>",
+        textOf(appendFourFigures, fem.Q), fem.Q, "10<sup>−8</sup> m<sup>3</sup>/s");
+    row(out, "公式的偏差", "(<i>Q</i> − <i>Q</i><sub>FEM</sub>) ÷ <i>Q</i><sub>FEM</sub>",
+        textOf(appendFourFigures, fem.deviation), fem.deviation, "%");
+    row(out, "出逸点高度", "", textOf(appendLength, fem.exitPoint.y), fem.exitPoint.y, "m");
+    row(out, "出逸点距上游坝踵", "", textOf(appendLength, fem.exitPoint.x), fem.exitPoint.x, "m");
     out += "</tbody></table>\n<p class=\"case-note\">网格：" + std::to_string(fem.columns) + " × " +
            std::to_string(fem.rows) + " 个节点，" + std::to_string(fem.triangles) + " 个三角形单元；迭代 " +
            std::to_string(fem.iterations) +

@@ -26,12 +26,6 @@ std::string markup(void (*append)(std::string&, std::string_view), std::string_v
     return out;
 }
 
-std::string number(double value) {
-    std::string out;
-    appendNumber(out, value);
-    return out;
-}
-
 // A table's header for an optional input: a Latin one ("Gs", "k下限") set as a symbol, a
 // Chinese one ("级别") left to the name beside it.
 std::string optionalSymbol(std::string_view header) {
@@ -39,7 +33,9 @@ std::string optionalSymbol(std::string_view header) {
 }
 
 std::string optionalValue(const core::CaseOptions& o, std::size_t i) {
-    const auto shown = [](const std::optional<double>& value) { return value ? number(*value) : std::string(); };
+    const auto shown = [](const std::optional<double>& value) {
+        return value ? textOf(appendNumber, *value) : std::string();
+    };
     switch (i) {
     case 0:
         return o.grade ? std::to_string(*o.grade) : std::string();
@@ -50,7 +46,7 @@ std::string optionalValue(const core::CaseOptions& o, std::size_t i) {
     case 3:
         return shown(o.n);
     case 4:
-        return number(o.safetyFactor);
+        return textOf(appendNumber, o.safetyFactor);
     case 5:
         return shown(o.kLow);
     case 6:
@@ -132,7 +128,7 @@ void inputsSection(std::string& out, const CaseRecord& record) {
                   markup(appendUnit, quantity.unit),
                   elevationOf(quantity, levels)};
         if (record.computed) {
-            item.value = number((f.*quantity.field).toDouble());
+            item.value = textOf(appendNumber, (f.*quantity.field).toDouble());
         } else {
             item.valueClass = "number typed";
             appendShown(item.value, record.typed[i]);

@@ -32,4 +32,10 @@ void appendFourFigures(std::string& out, double value) {
     if (!appendIfNotFinite(out, value)) out += runtime::significantFiguresText(value, 4);
 }
 
+std::string textOf(void (*append)(std::string&, double), double value) {
+    std::string out;
+    append(out, value);
+    return out;
+}
+
 }  // namespace veltrane::sheet

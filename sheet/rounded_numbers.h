@@ -21,4 +21,7 @@ void appendGradient(std::string& out, double gradient);
 // Four significant figures: "503.2", "0.001006", "1.006E-07".
 void appendFourFigures(std::string& out, double value);
 
+// What one of these (or appendNumber) appends, as a string of its own: for a table's cell.
+std::string textOf(void (*append)(std::string&, double), double value);
+
 }  // namespace veltrane::sheet

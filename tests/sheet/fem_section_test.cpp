@@ -62,8 +62,7 @@ TEST(FemSection, WorkedExampleShowsTheCheckAsTheSolverGivesIt) {
     for (const auto& [row, value] : rows)
         EXPECT_NE(rowStartingWith(second, row).find(cellText(value)), std::string::npos) << row;
     // The mesh, the iterations and the criterion they met (10^-6·H1, H1 = 30 m).
-    std::string lastMove;
-    appendFourFigures(lastMove, fem.lastChange);
+    const std::string lastMove = textOf(appendFourFigures, fem.lastChange);
     EXPECT_NE(second.find(std::to_string(fem.columns) + " × " + std::to_string(fem.rows) + " 个节点，" +
                           std::to_string(fem.triangles) + " 个三角形单元；迭代 " + std::to_string(fem.iterations) +
                           " 次收敛（收敛标准：浸润线各节点的移动均不超过 10<sup>−6</sup>·<i>H</i><sub>1</sub> = "
