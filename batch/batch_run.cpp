@@ -6,7 +6,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -158,11 +160,16 @@ public:
         threads_.reserve(count);
         try {
             for (RowScratch& scratch : scratches_) threads_.emplace_back([this, &scratch] { work(scratch); });
+        } catch (const std::system_error&) {
+            // The system gives no further thread (too many processes, no room for a stack): the
+            // run goes on with those it gave, or on the caller's thread alone.
         } catch (...) {
-            stop();  // no memory or no thread left for the next one: end those already started
+            stop();  // no memory: end those already started
             throw;
         }
     }
+
+    bool running() const { return !threads_.empty(); }
 
     ~ComputeThreads() { stop(); }
 
@@ -256,8 +263,13 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
             if (rendered.capacity() > kRoomKept) std::string().swap(rendered);
     };
 
-    if (options.computeThreads <= 1) {
-        Batch batch;
+    // Batch n lives in slot n mod kBatchesInFlight; a slot is read into again only after
+    // its previous batch was written, which keeps the output in input order.
+    std::vector<Batch> slots(kBatchesInFlight);
+    std::optional<ComputeThreads> started;
+    if (options.computeThreads > 1) started.emplace(options.computeThreads, table, slots);
+    if (!started || !started->running()) {
+        Batch& batch = slots.front();
         RowScratch scratch(table);
         while (readBatch(reader, record, table, batch)) {
             computeBatch(table, batch, scratch);
@@ -266,10 +278,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
         return summary;
     }
 
-    // Batch n lives in slot n mod kBatchesInFlight; a slot is read into again only after
-    // its previous batch was written, which keeps the output in input order.
-    std::vector<Batch> slots(kBatchesInFlight);
-    ComputeThreads threads(options.computeThreads, table, slots);
+    ComputeThreads& threads = *started;
     std::uint64_t submitted = 0;
     std::uint64_t delivered = 0;
     std::size_t textInFlight = 0;

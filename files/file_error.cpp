@@ -51,6 +51,7 @@ std::string whatFailed(FileFailure failure, const std::string& name) {
 std::string messageFor(const FileError& error) {
     std::string message = whatFailed(error.failure, error.name);
     if (!error.reason.empty()) (message += "：") += error.reason;
+    if (!error.keptAs.empty()) (message += "。结果已留在同一目录中的 ") += error.keptAs;
     return message;
 }
 

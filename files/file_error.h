@@ -37,10 +37,14 @@ struct FileError {
     FileFailure failure;
     std::string name;         // the file as its owner named it (UTF-8)
     std::string_view reason;  // why, when the system says something the engineer can act on; or empty
+    // A result that could not take its place and was kept beside it under this name (UTF-8),
+    // because its target was already gone: the engineer renames it by hand.
+    std::string keptAs = {};
 };
 
 // What went wrong, in Chinese, with the file's name and the system's reason: "无法打开输出文件
-// x.csv：权限不够". Every program that writes through this room says a failure so.
+// x.csv：权限不够"; a result kept beside its target is named after that. Every program that
+// writes through this room says a failure so.
 std::string messageFor(const FileError& error);
 
 // Nothing, or what went wrong.

@@ -13,8 +13,10 @@
 
 #include "files/file_identity.h"
 #include "files/output_file_native.h"
+#include "files/replace_file_windows.h"
 #include "files/streams.h"
 #include "files/temporary_name.h"
+#include "files/wide_text.h"
 
 namespace veltrane::files {
 namespace {
@@ -22,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kNameAttempts = 100;
+
+ReplaceFileCall replaceFile = ReplaceFileW;
 
 std::string_view reasonFor(DWORD error) {
     switch (error) {
@@ -33,6 +37,8 @@ std::string_view reasonFor(DWORD error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return "文件正被别的程序使用";
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        return "原来的文件删不掉";
     case ERROR_WRITE_PROTECT:
         return "磁盘有写保护";
     case ERROR_PATH_NOT_FOUND:
@@ -165,19 +171,35 @@ public:
     Status commit() override {
         if (!markForDeletion(file_.get(), false)) return cannotPlace(GetLastError());
         file_.close();
-        const fs::path& temporary = temporary_->path();
-        const bool placed =
-            exists_
-                ? ReplaceFileW(target_.c_str(), temporary.c_str(), nullptr,
-                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)
-                : MoveFileExW(temporary.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        if (!placed) return cannotPlace(GetLastError());
+        if (!exists_) {
+            if (!moveIntoPlace()) return cannotPlace(GetLastError());
+        } else if (!replaceFile(target_.c_str(), temporary_->path().c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
+            const DWORD error = GetLastError();
+            // Nothing moved: the target keeps its old contents, the temporary goes.
+            if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+                return cannotPlace(error);
+            // The old file is gone, or moved aside under a name of the system's, and the
+            // result is all that is left of the two: it takes the free name, or stays where it is.
+            if (!moveIntoPlace()) return keptAside(GetLastError());
+        }
         temporary_->keep();
         return {};
     }
 
 private:
+    bool moveIntoPlace() const {
+        return MoveFileExW(temporary_->path().c_str(), target_.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+
     FileError cannotPlace(DWORD error) const { return {FileFailure::outputCannotPlace, name_, reasonFor(error)}; }
+
+    FileError keptAside(DWORD error) {
+        temporary_->keep();
+        return {FileFailure::outputCannotPlace, name_, reasonFor(error),
+                narrow(temporary_->path().filename().native())};
+    }
 
     // A spreadsheet holds the table it shows open and lets nobody delete it, and then no result
     // can take its place. Asked before any result of the run is placed, so that the other one
@@ -242,6 +264,8 @@ std::optional<Identity> identityOf(const std::string& name) {
 }
 
 }  // namespace
+
+ReplaceFileCall useReplaceFile(ReplaceFileCall call) { return std::exchange(replaceFile, call); }
 
 Result<std::unique_ptr<OutputFile::Native>> openOutput(const std::string& name, OutputFile::Temporary) {
     const fs::path path = pathFromUtf8(name);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "files/local_date.h"
@@ -195,14 +196,21 @@ void Form1::runTable(const QString& table) {
     tableFolder_ = QFileInfo(table).absolutePath();
     tableName_ = QFileInfo(table).fileName();
     share_ = 0;
-    tableRun_ = new TableRun(table,
-                             {[this](const QStringList& existing) { askReplace(existing); },
-                              [this](double share) {
-                                  share_ = share;
-                                  if (progress_) progress_->setValue(static_cast<int>(share * progress_->maximum()));
-                              },
-                              [this](const batch::BesideSummary& summary) { tableRunEnded(summary); }},
-                             this);
+    try {
+        tableRun_ = new TableRun(table,
+                                 {[this](const QStringList& existing) { askReplace(existing); },
+                                  [this](double share) {
+                                      share_ = share;
+                                      if (progress_)
+                                          progress_->setValue(static_cast<int>(share * progress_->maximum()));
+                                  },
+                                  [this](const batch::BesideSummary& summary) { tableRunEnded(summary); }},
+                                 this);
+    } catch (const std::system_error&) {
+        runTableAction_->setEnabled(true);
+        showErrorBox(this, QStringLiteral("批量计算未能开始：系统未能创建计算线程。"));
+        return;
+    }
     progressDelay_.start(kMomentMilliseconds);
 }
 

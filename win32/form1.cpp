@@ -302,8 +302,8 @@ void Form1::startTable(const std::wstring& table) {
     tableRun_.reset();
     tableRun_ = TableRun::start(window(), table, *dialogs_);
     if (!tableRun_)
-        showErrorBox(window(),
-                     L"批量计算未能开始：系统未能创建进度窗口（系统错误 " + std::to_wstring(GetLastError()) + L"）。");
+        showErrorBox(window(), L"批量计算未能开始：系统未能创建进度窗口或计算线程（系统错误 " +
+                                   std::to_wstring(GetLastError()) + L"）。");
 }
 
 void Form1::moveFocus(int step) {

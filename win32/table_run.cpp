@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <system_error>
+
 #include "files/wide_text.h"
 #include "win32/dpi.h"
 #include "win32/table_summary_box.h"
@@ -50,11 +52,18 @@ std::unique_ptr<TableRun> TableRun::start(HWND window, const std::wstring& table
     SetTimer(run->progress_, kTick, kTickMilliseconds, nullptr);
     run->done_ = false;
     run->ended_ = false;
-    run->thread_ = std::thread([self = run.get()] {
-        self->summary_ = batch::runTableBeside(files::narrow(self->table_), *self);
-        self->done_ = true;
-        PostMessageW(self->progress_, kFinished, 0, 0);
-    });
+    try {
+        run->thread_ = std::thread([self = run.get()] {
+            self->summary_ = batch::runTableBeside(files::narrow(self->table_), *self);
+            self->done_ = true;
+            PostMessageW(self->progress_, kFinished, 0, 0);
+        });
+    } catch (const std::system_error&) {
+        run->done_ = true;  // no thread to wait for
+        run.reset();
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     return run;
 }
 

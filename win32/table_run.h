@@ -28,7 +28,7 @@ inline constexpr std::chrono::milliseconds kMoment{500};
 class TableRun : private batch::TableBesideListener {
 public:
     // Starts running `table` over `window`. Nothing when the system refuses the progress
-    // window (the thread's last error says why).
+    // window or the run's thread (the thread's last error says why).
     static std::unique_ptr<TableRun> start(HWND window, const std::wstring& table, FileDialogs& dialogs);
     // Stops a run still going and waits for it: nothing is left behind.
     ~TableRun() override;

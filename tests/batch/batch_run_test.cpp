@@ -11,6 +11,14 @@
 #include "tests/batch/table_generator.h"
 #include "tests/batch/worked_example_row.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+#endif
+
 namespace veltrane::batch {
 namespace {
 
@@ -163,6 +171,35 @@ TEST(BatchRun, LongRowsAmongShortOnesChangeNoByte) {
         EXPECT_EQ(parallel.summary.failedRows, single.summary.failedRows);
     }
 }
+
+#ifdef __linux__
+// A system that gives no thread (a user at the limit of processes) gets the run done on the
+// caller's thread, not a program that stops dead.
+TEST(BatchRun, NoThreadFromTheSystemComputesOnTheCallersThread) {
+    const std::string input = testing::generateTable(20'000, 99);
+    const Outcome single = run(input, {',', 1, std::nullopt});
+    enum ChildSays { agrees = 0, differs = 1, cannotSwitchUser = 2, threadsStillStart = 3 };
+    const pid_t process = fork();
+    ASSERT_GE(process, 0);
+    if (process == 0) {
+        // The limit binds nobody who may raise it, so root runs this as an ordinary user.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(cannotSwitchUser);
+        const rlimit one{1, 1};
+        setrlimit(RLIMIT_NPROC, &one);
+        try {
+            std::thread([] {}).join();
+            _exit(threadsStillStart);
+        } catch (const std::system_error&) {
+        }
+        _exit(run(input, {',', 2, std::nullopt}, 65'536).output == single.output ? agrees : differs);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(process, &status, 0), process);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run stopped dead: " << status;
+    if (WEXITSTATUS(status) == threadsStillStart) GTEST_SKIP() << "this system starts threads beyond the limit";
+    EXPECT_EQ(WEXITSTATUS(status), agrees);
+}
+#endif
 
 TEST(BatchRun, StopsAtMalformedTextWhileThreadsAreComputing) {
     std::string input = testing::generateTable(50'000, 7);
