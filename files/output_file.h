@@ -44,7 +44,9 @@ public:
     Status write(std::string_view bytes) override;
     // Every byte on the disk.
     Status finish();
-    // finish() when not yet done, then the result in place of the target.
+    // finish() when not yet done, then the result in place of the target. Should the system
+    // lose the target on the way (Windows' replace failing half way) and the name stay taken,
+    // the result is kept beside it under the name the failure gives (FileError::keptAs).
     Status commit();
 
     // Each platform keeps its own handles here.
