@@ -141,7 +141,14 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     if (sheetFile && !outputFile) raiseOnFailure(streams.output.flush());
     if (sheetFile) raiseOnFailure(sheetFile->finish());
     if (outputFile) raiseOnFailure(outputFile->commit());
-    if (sheetFile) raiseOnFailure(sheetFile->commit());
+    // Two renames cannot be one step: a sheet whose place was taken in the meantime fails
+    // after the results replaced their file, and the engineer must hear that they did.
+    if (sheetFile) {
+        if (const files::Status placed = sheetFile->commit(); !placed.ok()) {
+            if (!outputFile) raiseOnFailure(placed);
+            throw RunError("结果已写入 " + *line.output + "，计算书没有写入：" + files::messageFor(placed.error()));
+        }
+    }
     tellSummary(streams.error, summary);
     return summary.failedRows == 0 ? kAllRowsComputed : kSomeRowsFailed;
 }

@@ -30,9 +30,13 @@ protected:
     int run(const std::vector<std::string>& arguments, const std::string& standardInput = "",
             bool errorIsTerminal = false, bool outputIsTerminal = false) {
         files::MemorySource input(standardInput);
+        return run(arguments, input, errorIsTerminal, outputIsTerminal);
+    }
+    int run(const std::vector<std::string>& arguments, files::ByteSource& standardInput, bool errorIsTerminal = false,
+            bool outputIsTerminal = false) {
         output.text.clear();
         error.text.clear();
-        return runProgram(arguments, {input, output, error, errorIsTerminal, outputIsTerminal});
+        return runProgram(arguments, {standardInput, output, error, errorIsTerminal, outputIsTerminal});
     }
 
     files::MemorySink output;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/csv_reader.h"
@@ -433,6 +435,42 @@ TEST_F(Program, WritesNoSheetWhenTheRunStops) {
     EXPECT_EQ(run({"--sheet", sheet}, "H1,H2\n1,2\n"), kRunFailed);
     EXPECT_EQ(contents(sheet), earlier);
     EXPECT_EQ(folderListing(), std::vector<std::string>{"计算书.html"});
+}
+
+// Standard input that, once the table has been read to its end, changes what is around the run.
+class TableThen : public files::ByteSource {
+public:
+    TableThen(const std::string& table, std::function<void()> atEnd) : table_(table), atEnd_(std::move(atEnd)) {}
+    files::Result<std::size_t> read(char* data, std::size_t size) override {
+        const files::Result<std::size_t> count = table_.read(data, size);
+        if (count.ok() && count.value() == 0 && atEnd_) std::exchange(atEnd_, nullptr)();
+        return count;
+    }
+
+private:
+    files::MemorySource table_;
+    std::function<void()> atEnd_;
+};
+
+// The sheet's place taken by a folder in the last moment, once the table was read: the results
+// replace their file, the sheet cannot, and the engineer is told exactly that, not that
+// nothing was written.
+TEST_F(Program, SaysTheResultsWereWrittenWhenTheSheetCannotBePlaced) {
+    const std::string earlier = "an earlier result\n";
+    const std::string result = file("结果.csv", &earlier);
+    const std::string sheet = file("计算书.html");
+    TableThen input(kTable, [&] {
+        fs::create_directory(files::pathFromUtf8(sheet));
+        file("计算书.html/kept.txt", &earlier);
+    });
+    EXPECT_EQ(run({"-o", result, "--sheet", sheet}, input), kRunFailed);
+    EXPECT_EQ(contents(result), kResult);
+    EXPECT_EQ(contents(file("计算书.html/kept.txt")), earlier);
+    EXPECT_EQ(folderListing(), (std::vector<std::string>{"结果.csv", "计算书.html"}));
+    EXPECT_EQ(
+        error.text.find("veltrane-batch: 结果已写入 " + result + "，计算书没有写入：无法把结果放到输出文件 " + sheet),
+        0u)
+        << error.text;
 }
 
 // A table of more cases than a browser opens comfortably is refused before a byte of the
