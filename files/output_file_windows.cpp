@@ -177,10 +177,12 @@ public:
                                 REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
             const DWORD error = GetLastError();
             // Nothing moved: the target keeps its old contents, the temporary goes.
-            if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+            if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 &&
+                error != ERROR_FILE_NOT_FOUND)
                 return cannotPlace(error);
-            // The old file is gone, or moved aside under a name of the system's, and the
-            // result is all that is left of the two: it takes the free name, or stays where it is.
+            // The old file is gone (deleted meanwhile, or by the system half way), or moved aside
+            // under a name of the system's, and the result is all that is left of the two: it
+            // takes the free name, or stays where it is.
             if (!moveIntoPlace()) return keptAside(GetLastError());
         }
         temporary_->keep();

@@ -44,6 +44,13 @@ BOOL WINAPI deletesTheEarlierAndTheNameIsTaken(LPCWSTR replaced, LPCWSTR, LPCWST
     return failWith(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
 }
 
+// The earlier result deleted by someone while the run went on; then the system's own call.
+BOOL WINAPI replacesWhatWasDeletedMeanwhile(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
+                                            LPVOID exclude, LPVOID reserved) {
+    DeleteFileW(replaced);
+    return ReplaceFileW(replaced, replacement, backup, flags, exclude, reserved);
+}
+
 // Nothing touched (ERROR_UNABLE_TO_REMOVE_REPLACED).
 BOOL WINAPI touchesNothing(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID) {
     return failWith(ERROR_UNABLE_TO_REMOVE_REPLACED);
@@ -79,6 +86,7 @@ TEST_F(HalfFailedReplace, TheResultTakesTheNameTheEarlierLeftFree) {
     const std::vector<Case> cases = {
         {"earlier deleted", deletesTheEarlier, {"out.csv"}},
         {"earlier moved aside", movesTheEarlierAside, {"out.csv", "out.csv.aside"}},
+        {"earlier deleted meanwhile", replacesWhatWasDeletedMeanwhile, {"out.csv"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
