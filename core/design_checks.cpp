@@ -1,5 +1,6 @@
 #include "core/design_checks.h"
 
+#include "core/dam_section.h"
 #include "core/seepage.h"
 #include "core/seepage_line_geometry.h"
 
@@ -65,7 +66,10 @@ std::array<DesignCheckResult, 5> designChecks(const Form1Fields& f, const CaseOp
                      options.operation == Operation::Normal ? kFreeboardNormal : kFreeboardUnusual);
 
     const SlopeCover cover = smallestCoverUnderDownstreamSlope(f);
-    const std::array<CheckNumber, 4> coverNumbers{{{"最小距离", cover.cover}, {"x", cover.at.x}, {"y", cover.at.y}}};
+    // x as the sheet's seepage line counts it, from the virtual point, so that y = y(x) there;
+    // the cover itself is found along the section, from the upstream toe.
+    const double lineX = cover.at.x - sectionXOfSeepageLine(f, 0.0);
+    const std::array<CheckNumber, 4> coverNumbers{{{"最小距离", cover.cover}, {"x", lineX}, {"y", cover.at.y}}};
     const DesignCheckResult belowSlope = cover.error == GeometryError::None
                                              ? judged(DesignCheck::LineBelowSlope, cover.cover >= 0.0, coverNumbers)
                                              : notChecked(DesignCheck::LineBelowSlope, "断面不成立，无法计算");

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/seepage.h"
 #include "tests/support/dam_inputs.h"
 
 namespace veltrane::core {
@@ -161,6 +162,15 @@ TEST(DesignChecks, CoverAndGradientNumbersFlipWithTheOutcome) {
     const DesignCheckResult crossing = resultOf({{.h = 6}, {}}, DesignCheck::LineBelowSlope);
     EXPECT_EQ(crossing.outcome, Outcome::Warning);
     EXPECT_LT(crossing.numbers[0].value, 0.0);
+
+    // The sheet's x is the seepage line's, from its virtual point: the point the cover check
+    // names lies on y(x), in the worked example (x = 150.85 − 77.14 m) and where the line crosses.
+    for (const DamInputs& in : {DamInputs{}, DamInputs{.h = 6}}) {
+        const DesignCheckResult cover = resultOf({in, {}}, DesignCheck::LineBelowSlope);
+        const double x = cover.numbers[1].value, y = cover.numbers[2].value;
+        EXPECT_NEAR(y, seepageLineHeight(calculated(in), x), 1e-9) << "x = " << x;
+    }
+    EXPECT_NEAR(resultOf({{}, {}}, DesignCheck::LineBelowSlope).numbers[1].value, 73.711, 1e-3);
 
     CaseOptions soil;
     soil.Gs = 2.65;
