@@ -314,8 +314,8 @@ void dimensions(SvgCanvas& svg, const Layout& l, const Form1Fields& f) {
              Anchor::Start, "dim-text");
 }
 
-// Each level's elevation beside it: the reservoir and the tailwater by their marks, the crest
-// and the drain's top at their downstream corners.
+// Each level's elevation beside it: the reservoir beside its mark, the tailwater over its
+// mark, the crest and the drain's top at their downstream corners.
 void elevations(SvgCanvas& svg, const Layout& l, const core::LevelElevations& levels) {
     const auto label = [](double elevation) {
         std::string text;
@@ -323,7 +323,8 @@ void elevations(SvgCanvas& svg, const Layout& l, const core::LevelElevations& le
         return text;
     };
     svg.text({l.toe.x - 10, l.reservoirEdge.y - 2.8}, label(levels.reservoir), Anchor::End, "note");
-    svg.text({l.waterRight - 7, l.tailwaterStart.y - 2.8}, label(levels.tailwater), Anchor::End, "note");
+    // Over its mark, clear of H2's figure, which stands above a short dimension's line.
+    svg.text({l.waterRight - 5, l.tailwaterStart.y - 3.4}, label(levels.tailwater), Anchor::Middle, "note");
     svg.text({l.crestDownstream.x + 1.5, l.crestDownstream.y - 0.8}, label(levels.crest), Anchor::Start, "note");
     svg.text({l.drainTopEnd.x + 1, l.drainTopEnd.y - 0.8}, label(levels.drainTop), Anchor::Start, "note");
 }
