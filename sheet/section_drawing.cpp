@@ -251,8 +251,10 @@ double textLength(std::string_view symbol, const std::string& figure) {
 
 // Arrowheads pointing at both ends, the line between them, and the figure along it; where
 // the figure is longer than the line, beyond one end (above a vertical one, left of a
-// horizontal one).
-void dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view symbol, double metres, bool vertical) {
+// horizontal one). Returns the highest point on paper the figure reaches.
+double dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view symbol, double metres,
+                 bool vertical) {
+    constexpr double kTextHeight = 2.5;
     constexpr double kArrowLength = 1.6;
     constexpr double kArrowHalfWidth = 0.45;
     svg.line(from, to, "dim");
@@ -269,16 +271,24 @@ void dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view 
     }
     const std::string figure = dimensionFigure(metres);
     const std::string label = SvgCanvas::label(symbol, " = " + figure);
-    const bool fits = textLength(symbol, figure) + 1 < length;
+    const double run = textLength(symbol, figure);
+    const bool fits = run + 1 < length;
     const PaperPoint middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    if (vertical && fits)
+    if (vertical && fits) {
         svg.text({middle.x - 0.9, middle.y}, label, Anchor::Middle, "dim-text", -90);
-    else if (vertical)
-        svg.text({to.x + 0.9, std::min(from.y, to.y) - 1}, label, Anchor::Start, "dim-text", -90);
-    else if (fits)
+        return middle.y - run / 2;
+    }
+    if (vertical) {
+        const double start = std::min(from.y, to.y) - 1;
+        svg.text({to.x + 0.9, start}, label, Anchor::Start, "dim-text", -90);
+        return start - run;
+    }
+    if (fits) {
         svg.text({middle.x, middle.y - 0.9}, label, Anchor::Middle, "dim-text");
-    else
-        svg.text({std::min(from.x, to.x) - 1, middle.y + 0.9}, label, Anchor::End, "dim-text");
+        return middle.y - 0.9 - kTextHeight;
+    }
+    svg.text({std::min(from.x, to.x) - 1, middle.y + 0.9}, label, Anchor::End, "dim-text");
+    return middle.y + 0.9 - kTextHeight;
 }
 
 // Hd and H1 on the left, b above the crest, h and H2 on the right, and the chain dL + Lb
@@ -297,8 +307,8 @@ void dimensions(SvgCanvas& svg, const Layout& l, const Form1Fields& f) {
 
     const double hX = l.outerToe.x + 7, h2X = l.outerToe.x + 15;
     svg.line(l.drainTopEnd, {hX + 1.5, l.drainTopEnd.y}, "extension");
-    dimension(svg, {hX, l.toe.y}, {hX, l.drainTopEnd.y}, "h", f.h.toDouble(), true);
-    dimension(svg, {h2X, l.toe.y}, {h2X, l.tailwaterStart.y}, "H2", f.H2.toDouble(), true);
+    const double hFigureTop = dimension(svg, {hX, l.toe.y}, {hX, l.drainTopEnd.y}, "h", f.h.toDouble(), true);
+    const double h2FigureTop = dimension(svg, {h2X, l.toe.y}, {h2X, l.tailwaterStart.y}, "H2", f.H2.toDouble(), true);
 
     const double chainY = l.toe.y + 7;
     for (const PaperPoint& from : {l.virtualPoint, l.reservoirEdge, l.exitPoint})
@@ -306,7 +316,12 @@ void dimensions(SvgCanvas& svg, const Layout& l, const Form1Fields& f) {
     dimension(svg, {l.virtualPoint.x, chainY}, {l.reservoirEdge.x, chainY}, "dL", f.dL.toDouble(), false);
     dimension(svg, {l.reservoirEdge.x, chainY}, {l.exitPoint.x, chainY}, "Lb", f.Lb.toDouble(), false);
 
-    const PaperPoint labelAt{l.exitPoint.x + 4, l.exitPoint.y - 9};
+    // 9 mm over the point, and over the figures of h and H2 where they stand above short lines
+    // (a low drain, little or no tailwater), which its run to the right would cross; never
+    // above the drawing's top edge.
+    constexpr double kClearOfFigure = 1.8, kCapHeight = 2.5;
+    const double overFigures = std::min(hFigureTop, h2FigureTop) - kClearOfFigure;
+    const PaperPoint labelAt{l.exitPoint.x + 4, std::max(kCapHeight, std::min(l.exitPoint.y - 9, overFigures))};
     svg.line(l.exitPoint, {labelAt.x - 0.5, labelAt.y + 0.8}, "leader");
     svg.text(labelAt,
              SvgCanvas::label("x", " = ") + SvgCanvas::label("Le", " 处 ") + SvgCanvas::label("H2", " + ") +

@@ -1,11 +1,14 @@
 // The section drawing: the round numbers it is laid out with, and which sections it draws.
-// How it looks is checked in a real browser (tools/check-sheet-in-browser).
+// How it looks is checked in a real browser (tools/check-sheet-in-browser); where two of its
+// texts stand is read here from the figure's own coordinates.
 #include "sheet/section_drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <regex>
 #include <string>
 
 #include "sheet/drawing_numbers.h"
@@ -138,6 +141,73 @@ INSTANTIATE_TEST_SUITE_P(
         // 1:10^311 is beyond the Double range.
         Drawing{"CrestOf1e308Metres", workedExampleWith(&F::b, 1e308), false}),
     [](const ::testing::TestParamInfo<Drawing>& info) { return std::string(info.param.name); });
+
+// A text of the drawing as the reader sees it: the box it covers on paper, in millimetres,
+// with figures and Latin letters 1.35 mm wide and Chinese 2.5 mm, as the drawing's text size
+// sets them, 2.5 mm high over the baseline and 1.1 mm under it for the subscripts.
+struct TextBox {
+    double left, top, right, bottom;
+    bool meets(const TextBox& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+double runOf(const std::string& markup) {
+    const std::string shown = std::regex_replace(markup, std::regex("<[^>]*>"), "");
+    double run = 0;
+    for (const unsigned char c : shown)
+        if (c < 0x80)
+            run += 1.35;
+        else if (c >= 0xE0)
+            run += 2.5;  // the lead byte of a three-byte character
+    return run;
+}
+
+// The box of the first dimension text whose shown text starts as `start` does.
+std::optional<TextBox> dimensionText(const std::string& svg, const std::string& start) {
+    static const std::regex text(
+        R"re(<text x="([-0-9.e]+)" y="([-0-9.e]+)"( text-anchor="(middle|end)")?( transform="rotate\(-90[^"]*")? )re"
+        R"re(class="dim-text">(.*?)</text>)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        const std::string content = m[6];
+        if (!std::regex_replace(content, std::regex("<[^>]*>"), "").starts_with(start)) continue;
+        const double x = std::stod(m[1]), y = std::stod(m[2]), run = runOf(content);
+        const double before = m[4] == "middle" ? run / 2 : m[4] == "end" ? run : 0;
+        if (m[5].matched) return TextBox{x - 2.5, y - run + before, x + 1.1, y + before};
+        return TextBox{x - before, y - 2.5, x - before + run, y + 1.1};
+    }
+    return std::nullopt;
+}
+
+// The figure of the line's height at x = Le stands clear of the figures of h and H2, also
+// where these stand above their lines: a low drain, little or no tailwater.
+struct Labelled {
+    const char* name;
+    veltrane::testing::DamInputs inputs;
+};
+
+class HeightAtLeLabel : public ::testing::TestWithParam<Labelled> {};
+
+TEST_P(HeightAtLeLabel, ClearOfTheFiguresOfHAndH2) {
+    std::string svg;
+    appendSectionDrawing(svg, calculated(GetParam().inputs));
+    const std::optional<TextBox> label = dimensionText(svg, "x = Le");
+    ASSERT_TRUE(label) << svg;
+    for (const char* figure : {"h = ", "H2 = "}) {
+        const std::optional<TextBox> box = dimensionText(svg, figure);
+        ASSERT_TRUE(box) << figure;
+        EXPECT_FALSE(label->meets(*box)) << figure << " under the label at y " << label->bottom << ", its top at "
+                                         << box->top;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeightAtLeLabel,
+    ::testing::Values(Labelled{"WorkedExample", {}}, Labelled{"NoTailwater", {.H2 = 0}},
+                      Labelled{"LowDamTallDrain",
+                               {.H1 = 7.37, .H2 = 1.6, .Hd = 8, .m1 = 3.5, .m2 = 1.5, .h = 3.2, .m = 1.25, .b = 4}},
+                      Labelled{"ShallowTailwater",
+                               {.H1 = 6.41, .H2 = 0.6, .Hd = 8, .m1 = 3.5, .m2 = 2.5, .h = 2, .m = 1.25, .b = 10}}),
+    [](const ::testing::TestParamInfo<Labelled>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace veltrane::sheet
