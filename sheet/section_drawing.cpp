@@ -249,11 +249,16 @@ double textLength(std::string_view symbol, const std::string& figure) {
     return 1.35 * static_cast<double>(symbol.size() + 3 + figure.size());
 }
 
-// Arrowheads pointing at both ends, the line between them, and the figure along it; where
-// the figure is longer than the line, beyond one end (above a vertical one, left of a
-// horizontal one). Returns the highest point on paper the figure reaches.
-double dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view symbol, double metres,
-                 bool vertical) {
+// Where a figure longer than its line goes: beyond one end (above a vertical line, left of a
+// horizontal one), or level across the middle of a vertical line, to its right, where there
+// is open room (the reservoir's water beside H1).
+enum class Unfit { beyondTheEnd, acrossTheMiddle };
+
+// Arrowheads pointing at both ends, the line between them, and the figure along it, or where
+// `unfit` says when it is longer than the line. Returns the highest point on paper the figure
+// reaches.
+double dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_view symbol, double metres, bool vertical,
+                 Unfit unfit = Unfit::beyondTheEnd) {
     constexpr double kTextHeight = 2.5;
     constexpr double kArrowLength = 1.6;
     constexpr double kArrowHalfWidth = 0.45;
@@ -278,6 +283,10 @@ double dimension(SvgCanvas& svg, PaperPoint from, PaperPoint to, std::string_vie
         svg.text({middle.x - 0.9, middle.y}, label, Anchor::Middle, "dim-text", -90);
         return middle.y - run / 2;
     }
+    if (vertical && unfit == Unfit::acrossTheMiddle) {
+        svg.text({middle.x + 1, middle.y + 1.2}, label, Anchor::Start, "dim-text");
+        return middle.y + 1.2 - kTextHeight;
+    }
     if (vertical) {
         const double start = std::min(from.y, to.y) - 1;
         svg.text({to.x + 0.9, start}, label, Anchor::Start, "dim-text", -90);
@@ -298,7 +307,9 @@ void dimensions(SvgCanvas& svg, const Layout& l, const Form1Fields& f) {
     const double hdX = l.waterLeft + 4, h1X = l.waterLeft + 12;
     svg.line({l.crestUpstream.x, l.crestUpstream.y}, {hdX - 1.5, l.crestUpstream.y}, "extension");
     dimension(svg, {hdX, l.toe.y}, {hdX, l.crestUpstream.y}, "Hd", f.Hd.toDouble(), true);
-    dimension(svg, {h1X, l.toe.y}, {h1X, l.reservoirEdge.y}, "H1", f.H1.toDouble(), true);
+    // Above the reservoir, a figure too long for its line would run into the elevation and
+    // past the drawing's top: it stands in the water instead.
+    dimension(svg, {h1X, l.toe.y}, {h1X, l.reservoirEdge.y}, "H1", f.H1.toDouble(), true, Unfit::acrossTheMiddle);
 
     const double bY = std::min(l.crestUpstream.y, l.reservoirEdge.y) - 5;
     svg.line(l.crestUpstream, {l.crestUpstream.x, bY - 1.5}, "extension");

@@ -161,21 +161,25 @@ double runOf(const std::string& markup) {
     return run;
 }
 
-// The box of the first dimension text whose shown text starts as `start` does.
-std::optional<TextBox> dimensionText(const std::string& svg, const std::string& start) {
+// The box of the first text of the class whose shown text starts as `start` does.
+std::optional<TextBox> textBox(const std::string& svg, const std::string& cssClass, const std::string& start) {
     static const std::regex text(
         R"re(<text x="([-0-9.e]+)" y="([-0-9.e]+)"( text-anchor="(middle|end)")?( transform="rotate\(-90[^"]*")? )re"
-        R"re(class="dim-text">(.*?)</text>)re");
+        R"re(class="([^"]*)">(.*?)</text>)re");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
-        const std::string content = m[6];
-        if (!std::regex_replace(content, std::regex("<[^>]*>"), "").starts_with(start)) continue;
+        const std::string content = m[7];
+        if (m[6] != cssClass || !std::regex_replace(content, std::regex("<[^>]*>"), "").starts_with(start)) continue;
         const double x = std::stod(m[1]), y = std::stod(m[2]), run = runOf(content);
         const double before = m[4] == "middle" ? run / 2 : m[4] == "end" ? run : 0;
         if (m[5].matched) return TextBox{x - 2.5, y - run + before, x + 1.1, y + before};
         return TextBox{x - before, y - 2.5, x - before + run, y + 1.1};
     }
     return std::nullopt;
+}
+
+std::optional<TextBox> dimensionText(const std::string& svg, const std::string& start) {
+    return textBox(svg, "dim-text", start);
 }
 
 // The figure of the line's height at x = Le stands clear of the figures of h and H2, also
@@ -207,6 +211,35 @@ INSTANTIATE_TEST_SUITE_P(
                                {.H1 = 7.37, .H2 = 1.6, .Hd = 8, .m1 = 3.5, .m2 = 1.5, .h = 3.2, .m = 1.25, .b = 4}},
                       Labelled{"ShallowTailwater",
                                {.H1 = 6.41, .H2 = 0.6, .Hd = 8, .m1 = 3.5, .m2 = 2.5, .h = 2, .m = 1.25, .b = 10}}),
+    [](const ::testing::TestParamInfo<Labelled>& info) { return std::string(info.param.name); });
+
+// H1's figure, where its line is too short for it (a low dam drawn small beside its length,
+// H1 with decimals), stands inside the drawing, clear of Hd's figure and of the reservoir's
+// elevation above the water.
+class ReservoirFigure : public ::testing::TestWithParam<Labelled> {};
+
+TEST_P(ReservoirFigure, H1StandsInsideTheDrawingClearOfHdAndTheElevation) {
+    core::CaseOptions withElevations;
+    withElevations.foundationElevation = 52.3;
+    std::string svg;
+    appendSectionDrawing(svg, calculated(GetParam().inputs), withElevations);
+    const std::optional<TextBox> h1 = dimensionText(svg, "H1 = ");
+    const std::optional<TextBox> hd = dimensionText(svg, "Hd = ");
+    const std::optional<TextBox> elevation = textBox(svg, "note", "▽");
+    ASSERT_TRUE(h1 && hd && elevation) << svg;
+    EXPECT_GE(h1->top, 0);
+    EXPECT_FALSE(h1->meets(*hd));
+    EXPECT_FALSE(h1->meets(*elevation)) << "H1's figure from " << h1->top << " to " << h1->bottom
+                                        << ", the elevation from " << elevation->top << " to " << elevation->bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReservoirFigure,
+    ::testing::Values(Labelled{"WorkedExample", {}},
+                      Labelled{"LowDamTallDrain",
+                               {.H1 = 7.37, .H2 = 1.6, .Hd = 8, .m1 = 3.5, .m2 = 1.5, .h = 3.2, .m = 1.25, .b = 4}},
+                      Labelled{"LowDamWithDecimals",
+                               {.H1 = 12.98, .H2 = 1.2, .Hd = 14, .m1 = 3, .m2 = 2.5, .h = 3, .m = 1.5, .b = 6}}),
     [](const ::testing::TestParamInfo<Labelled>& info) { return std::string(info.param.name); });
 
 }  // namespace
