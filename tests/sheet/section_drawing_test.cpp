@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <regex>
@@ -213,28 +214,40 @@ INSTANTIATE_TEST_SUITE_P(
                                {.H1 = 6.41, .H2 = 0.6, .Hd = 8, .m1 = 3.5, .m2 = 2.5, .h = 2, .m = 1.25, .b = 10}}),
     [](const ::testing::TestParamInfo<Labelled>& info) { return std::string(info.param.name); });
 
-// H1's figure, where its line is too short for it (a low dam drawn small beside its length,
-// H1 with decimals), stands inside the drawing, clear of Hd's figure and of the reservoir's
-// elevation above the water.
-class ReservoirFigure : public ::testing::TestWithParam<Labelled> {};
+// The figures of the water depths and the elevations of the water levels, on a section whose
+// foundation lies at ▽52.30: H1's figure, where its line is too short for it (a low dam drawn
+// small beside its length, H1 with decimals), stands inside the drawing, clear of Hd's figure
+// and of the reservoir's elevation above the water; the tailwater's elevation stands clear of
+// H2's figure, which stands above a short line.
+class WaterFigures : public ::testing::TestWithParam<Labelled> {};
 
-TEST_P(ReservoirFigure, H1StandsInsideTheDrawingClearOfHdAndTheElevation) {
+TEST_P(WaterFigures, StandInsideTheDrawingClearOfTheElevations) {
+    constexpr double kFoundation = 52.3;
     core::CaseOptions withElevations;
-    withElevations.foundationElevation = 52.3;
+    withElevations.foundationElevation = kFoundation;
+    const veltrane::testing::DamInputs& in = GetParam().inputs;
     std::string svg;
-    appendSectionDrawing(svg, calculated(GetParam().inputs), withElevations);
+    appendSectionDrawing(svg, calculated(in), withElevations);
+    char tailwater[32];
+    std::snprintf(tailwater, sizeof tailwater, "▽%.2f", kFoundation + in.H2);
     const std::optional<TextBox> h1 = dimensionText(svg, "H1 = ");
     const std::optional<TextBox> hd = dimensionText(svg, "Hd = ");
-    const std::optional<TextBox> elevation = textBox(svg, "note", "▽");
-    ASSERT_TRUE(h1 && hd && elevation) << svg;
+    const std::optional<TextBox> h2 = dimensionText(svg, "H2 = ");
+    const std::optional<TextBox> reservoirLevel = textBox(svg, "note", "▽");
+    const std::optional<TextBox> tailwaterLevel = textBox(svg, "note", tailwater);
+    ASSERT_TRUE(h1 && hd && h2 && reservoirLevel && tailwaterLevel) << svg;
     EXPECT_GE(h1->top, 0);
     EXPECT_FALSE(h1->meets(*hd));
-    EXPECT_FALSE(h1->meets(*elevation)) << "H1's figure from " << h1->top << " to " << h1->bottom
-                                        << ", the elevation from " << elevation->top << " to " << elevation->bottom;
+    EXPECT_FALSE(h1->meets(*reservoirLevel))
+        << "H1's figure from " << h1->top << " to " << h1->bottom << ", the elevation from " << reservoirLevel->top
+        << " to " << reservoirLevel->bottom;
+    EXPECT_FALSE(h2->meets(*tailwaterLevel))
+        << "H2's figure from " << h2->left << " to " << h2->right << ", the elevation from " << tailwaterLevel->left
+        << " to " << tailwaterLevel->right;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ReservoirFigure,
+    Cases, WaterFigures,
     ::testing::Values(Labelled{"WorkedExample", {}},
                       Labelled{"LowDamTallDrain",
                                {.H1 = 7.37, .H2 = 1.6, .Hd = 8, .m1 = 3.5, .m2 = 1.5, .h = 3.2, .m = 1.25, .b = 4}},
