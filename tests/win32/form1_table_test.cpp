@@ -208,8 +208,13 @@ TEST_F(Form1TableTest, ResultsHeldOpenElsewhereKeepBothFilesAsTheyWere) {
 TEST_F(Form1TableTest, ALongRunShowsProgressKeepsTheWindowUsableAndCancelLeavesNothing) {
     AnsweringDialogs dialogs;
     form_->useFileDialogs(dialogs);
+    // Long enough to outlast the half second before the progress window shows, and the use of
+    // the window after it, where Wine runs the program on the processor itself: a few seconds
+    // of computing at about a million rows a second.
+    constexpr int kRows = 4'000'000;
     std::string rows = "H1,H2,Hd,m1,m2,h,m,b,k,L\n";
-    for (int i = 0; i < 400000; ++i) rows += "30,5,33,3,2.5,8,1.5,2,100," + std::to_string(100 + i % 1000) + "\n";
+    rows.reserve(std::size_t{kRows} * 30);
+    for (int i = 0; i < kRows; ++i) rows += "30,5,33,3,2.5,8,1.5,2,100," + std::to_string(100 + i % 1000) + "\n";
     const std::filesystem::path table = writeTable(L"长表.csv", rows);
 
     drop(table);
