@@ -76,7 +76,7 @@ struct RowScratch {
     std::string project;
     std::string reason;
     core::ComputedCase computed{};
-    core::FemCheck fem{};
+    fem::FemCheck fem{};
     std::vector<std::unique_ptr<RowRenderer>> renderers;
 };
 
@@ -140,7 +140,7 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
         else
             row.reason = scratch.reason;
         if (row.computed && table.fem) {
-            scratch.fem = core::checkWithFem(scratch.computed.fields);
+            scratch.fem = fem::checkWithFem(scratch.computed.fields);
             row.fem = &scratch.fem;
         }
         if (!row.computed) ++batch.failedRows;

@@ -1,6 +1,6 @@
 #pragma once
 // The columns that --fem adds after Q: the finite-element check of each row the formula
-// computes (core/seepage_fem_check.h).
+// computes (fem/fem_check.h).
 
 #include <array>
 #include <string_view>

@@ -44,7 +44,7 @@ public:
             }
             if (fem_) renderFem(*row.fem, out);
             out += delimiter;
-            if (fem_) out += encoder_(core::femErrorText(row.fem->error));
+            if (fem_) out += encoder_(fem::femErrorText(row.fem->error));
         } else {
             out.append(kDerivedColumnNames.size() + (fem_ ? kFemColumnNames.size() : 0), delimiter);
             out += encoder_(row.reason);
@@ -54,8 +54,8 @@ public:
 
 private:
     // The check's three columns, empty when it was not made.
-    void renderFem(const core::FemCheck& fem, std::string& out) {
-        const bool made = fem.error == core::FemError::None;
+    void renderFem(const fem::FemCheck& fem, std::string& out) {
+        const bool made = fem.error == fem::FemError::None;
         char text[runtime::kMaxDoubleTextLength];
         for (double value : {fem.q, fem.Q, fem.deviation}) {
             out += format_.delimiter;

@@ -12,7 +12,7 @@
 #include "batch/file_messages.h"
 #include "batch/row_calculation.h"
 #include "core/computed_case.h"
-#include "core/seepage_fem_check.h"
+#include "fem/fem_check.h"
 
 namespace veltrane::batch {
 
@@ -39,7 +39,7 @@ struct ComputedRow {
     bool computed = false;
     const core::ComputedCase* result = nullptr;  // when computed
     std::string_view reason;                     // when not
-    const core::FemCheck* fem = nullptr;         // when computed and the check was asked for
+    const fem::FemCheck* fem = nullptr;          // when computed and the check was asked for
 };
 
 // Makes rows into a writer's text on one computing thread; it keeps what it reuses from

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/seepage_fem_check.h"
+#include "fem/fem_check.h"
 #include "tests/support/dam_inputs.h"
 
 namespace {
@@ -18,11 +18,11 @@ using namespace veltrane;
 
 double millisecondsOfOneCheck(const core::Form1Fields& completed) {
     const auto start = std::chrono::steady_clock::now();
-    const core::FemCheck check = core::checkWithFem(completed);
+    const fem::FemCheck check = fem::checkWithFem(completed);
     const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (check.error != core::FemError::None) {
+    if (check.error != fem::FemError::None) {
         std::printf("the worked example's check failed: %.*s\n",
-                    static_cast<int>(core::femErrorText(check.error).size()), core::femErrorText(check.error).data());
+                    static_cast<int>(fem::femErrorText(check.error).size()), fem::femErrorText(check.error).data());
         std::exit(1);
     }
     return took;

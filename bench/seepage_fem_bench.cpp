@@ -2,7 +2,7 @@
 // must stay far below what a person notices when the calculation sheet opens (50 ms).
 #include <benchmark/benchmark.h>
 
-#include "core/seepage_fem.h"
+#include "fem/seepage_solver.h"
 #include "tests/support/dam_inputs.h"
 
 namespace {
@@ -13,7 +13,7 @@ void BM_SeepageFemWorkedExample(benchmark::State& state) {
     core::Form1Fields f;
     testing::store(f, {});
     for (auto _ : state) {
-        const core::FemSeepage s = core::solveSeepageFem(f);
+        const fem::FemSeepage s = fem::solveSeepageFem(f);
         benchmark::DoNotOptimize(s.q);
     }
 }

@@ -164,7 +164,7 @@ void numberCell(std::string& out, double value) {
 }
 
 void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed,
-                        std::string_view project, const core::FemCheck* fem) {
+                        std::string_view project, const fem::FemCheck* fem) {
     CaseRecord record;
     record.computed = true;
     record.label.text = label;
@@ -233,7 +233,7 @@ void CalculationSheet::write(const std::function<void(std::string_view)>& out) c
 std::string sheetOfOneCase(const core::ComputedCase& computed, std::string_view programVersion,
                            std::string_view calculationDate) {
     CalculationSheet sheet(programVersion, calculationDate);
-    const core::FemCheck fem = core::checkWithFem(computed.fields);
+    const fem::FemCheck fem = fem::checkWithFem(computed.fields);
     sheet.computedCase("", computed, {}, &fem);
     std::string html;
     sheet.write([&](std::string_view piece) { html += piece; });

@@ -27,7 +27,7 @@
 
 #include "core/computed_case.h"
 #include "core/quantities.h"
-#include "core/seepage_fem_check.h"
+#include "fem/fem_check.h"
 
 namespace veltrane::sheet {
 
@@ -47,9 +47,9 @@ using TypedTexts = std::array<std::string_view, core::kInputQuantities.size()>;
 // Cases as records, for CalculationSheet::addRecords: made on any thread, in any string.
 // label: UTF-8; empty is shown as "工况 n", n counting cases from 1. project: the 工程 the case
 // belongs to, UTF-8, empty when not given. fem: the case's finite-element check, when it was
-// asked for (core::checkWithFem); its page then follows the case's first.
+// asked for (fem::checkWithFem); its page then follows the case's first.
 void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed,
-                        std::string_view project = {}, const core::FemCheck* fem = nullptr);
+                        std::string_view project = {}, const fem::FemCheck* fem = nullptr);
 // typed: the case's ten fields as they stood, in core::kInputQuantities order; error worded
 // as in the table's error column.
 void recordFailedCase(std::string& records, std::string_view label, const TypedTexts& typed, std::string_view error,
@@ -62,7 +62,7 @@ public:
         : programVersion_(programVersion), calculationDate_(calculationDate) {}
 
     void computedCase(std::string_view label, const core::ComputedCase& computed, std::string_view project = {},
-                      const core::FemCheck* fem = nullptr) {
+                      const fem::FemCheck* fem = nullptr) {
         recordComputedCase(records_, label, computed, project, fem);
         ++caseCount_;
     }

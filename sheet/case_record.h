@@ -9,7 +9,7 @@
 
 #include "core/computed_case.h"
 #include "core/quantities.h"
-#include "core/seepage_fem_check.h"
+#include "fem/fem_check.h"
 #include "sheet/calculation_sheet.h"
 
 namespace veltrane::sheet {
@@ -23,7 +23,7 @@ struct CaseRecord {
     core::CaseReview review{};
     bool drawable = false;        // whether the section can be drawn to scale
     bool checkedWithFem = false;  // whether the finite-element check was asked for; then fem holds it
-    core::FemCheck fem{};
+    fem::FemCheck fem{};
     // A failed case: what was typed, and why it failed.
     std::array<ShownText, core::kInputQuantities.size()> typed;
     ShownText error;

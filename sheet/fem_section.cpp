@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "core/seepage_fem_check.h"
+#include "fem/fem_check.h"
 #include "sheet/case_sections.h"
 #include "sheet/html_text.h"
 #include "sheet/rounded_numbers.h"
@@ -46,10 +46,10 @@ std::string plain(std::string_view text) {
 }
 
 template <int Capacity>
-std::vector<PaperPoint> onPaper(const core::NetLine<Capacity>& line, const ToPaper& toPaper) {
+std::vector<PaperPoint> onPaper(const fem::NetLine<Capacity>& line, const ToPaper& toPaper) {
     std::vector<PaperPoint> points;
     for (int i = 0; i < line.count; ++i) {
-        const core::NetPoint& p = line.points[static_cast<std::size_t>(i)];
+        const fem::NetPoint& p = line.points[static_cast<std::size_t>(i)];
         points.push_back(toPaper({p.x, p.y}));
     }
     return points;
@@ -57,7 +57,7 @@ std::vector<PaperPoint> onPaper(const core::NetLine<Capacity>& line, const ToPap
 
 // The flow net over the section: equipotentials, stream lines, the numerical free surface and
 // its exit point; the legend where the section's own would stand.
-void flowNet(SvgCanvas& svg, const core::FemCheck& fem, const ToPaper& toPaper, PaperPoint legendAt) {
+void flowNet(SvgCanvas& svg, const fem::FemCheck& fem, const ToPaper& toPaper, PaperPoint legendAt) {
     for (const auto& line : fem.net.equipotentials)
         if (line.count > 1) svg.polyline(onPaper(line, toPaper), "equipotential");
     for (const auto& line : fem.net.streamLines)
@@ -81,14 +81,11 @@ void flowNet(SvgCanvas& svg, const core::FemCheck& fem, const ToPaper& toPaper, 
 
 }  // namespace
 
-// The convergence criterion as the sheet words it.
-static_assert(core::FemOptions{}.tolerance == 1e-6);
-
 void femSection(std::string& out, const CaseRecord& record) {
-    const core::FemCheck& fem = record.fem;
-    if (fem.error != core::FemError::None) {
+    const fem::FemCheck& fem = record.fem;
+    if (fem.error != fem::FemError::None) {
         out += "<p class=\"no-drawing\">";
-        appendText(out, core::femErrorText(fem.error));
+        appendText(out, fem::femErrorText(fem.error));
         out += "。</p>\n";
         return;
     }
@@ -106,15 +103,8 @@ void femSection(std::string& out, const CaseRecord& record) {
         textOf(appendFourFigures, fem.deviation), fem.deviation, "%");
     row(out, "出逸点高度", "", textOf(appendLength, fem.exitPoint.y), fem.exitPoint.y, "m");
     row(out, "出逸点距上游坝踵", "", textOf(appendLength, fem.exitPoint.x), fem.exitPoint.x, "m");
-    out += "</tbody></table>\n<p class=\"case-note\">网格：" + std::to_string(fem.columns) + " × " +
-           std::to_string(fem.rows) + " 个节点，" + std::to_string(fem.triangles) + " 个三角形单元；迭代 " +
-           std::to_string(fem.iterations) +
-           " 次收敛（收敛标准：浸润线各节点的移动均不超过 10<sup>−6</sup>·"
-           "<i>H</i><sub>1</sub> = ";
-    appendFourFigures(out, core::FemOptions{}.tolerance * record.result.fields.H1.toDouble());
-    out += " m），末次浸润线各节点最大移动 ";
-    appendFourFigures(out, fem.lastChange);
-    out += " m。</p>\n";
+    out += "</tbody></table>\n<p class=\"case-note\">网格：" + std::to_string(fem.nodes) + " 个节点，" +
+           std::to_string(fem.triangles) + " 个三角形单元；迭代 " + std::to_string(fem.iterations) + " 次收敛。</p>\n";
     out += kCheckOnly;
     if (!record.drawable) {
         out += "<p class=\"no-drawing\">断面无法按比例绘出（见断面图），流网图从略。</p>\n";

@@ -1,5 +1,5 @@
 // --fem: the finite-element check's three columns after Q, or why the check was not made.
-// The check's digits are not the same on every platform (core/seepage_fem.h), so the numbers
+// The check's digits are not the same on every platform (fem/seepage_solver.h), so the numbers
 // are read back and compared to a tolerance; the rest of each row is compared as text.
 #include <gtest/gtest.h>
 

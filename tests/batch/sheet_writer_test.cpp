@@ -75,7 +75,7 @@ TEST(SheetWriter, FemCheckPageFollowsEachComputedRow) {
     };
     EXPECT_EQ(count(checked, "数值校核（有限元）"), 2u);
     EXPECT_EQ(count(checked, "有限元流网图"), 1u);
-    EXPECT_EQ(count(checked, core::femErrorText(core::FemError::NoWater)), 1u);
+    EXPECT_EQ(count(checked, fem::femErrorText(fem::FemError::NoWater)), 1u);
     EXPECT_NE(checked.find("工况 3 · <span class=\"failed\">计算出错</span> · 第 5 页，共 5 页"), std::string::npos);
     EXPECT_EQ(count(plain, "数值校核"), 0u);
     EXPECT_NE(plain.find("工况 3 · <span class=\"failed\">计算出错</span> · 第 3 页，共 3 页"), std::string::npos);

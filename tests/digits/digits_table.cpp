@@ -19,7 +19,7 @@
 #include <variant>
 
 #include "batch/row_calculation.h"
-#include "core/seepage_fem_check.h"
+#include "fem/fem_check.h"
 #include "runtime/currency.h"
 #include "runtime/error.h"
 #include "runtime/number_text.h"
@@ -134,7 +134,7 @@ void hashFloat(std::uint64_t& hash, float value) {
 }
 
 template <int Capacity>
-void hashLine(std::uint64_t& hash, const veltrane::core::NetLine<Capacity>& line) {
+void hashLine(std::uint64_t& hash, const veltrane::fem::NetLine<Capacity>& line) {
     for (int i = 0; i < line.count; ++i) {
         hashFloat(hash, line.points[static_cast<std::size_t>(i)].x);
         hashFloat(hash, line.points[static_cast<std::size_t>(i)].y);
@@ -142,16 +142,16 @@ void hashLine(std::uint64_t& hash, const veltrane::core::NetLine<Capacity>& line
 }
 
 void printFem(const char* label, const veltrane::core::Form1Fields& completed) {
-    const veltrane::core::FemCheck fem = veltrane::core::checkWithFem(completed);
+    const veltrane::fem::FemCheck fem = veltrane::fem::checkWithFem(completed);
     std::uint64_t net = 0xCBF29CE484222325ull;
     hashLine(net, fem.net.freeSurface);
     for (const auto& line : fem.net.equipotentials) hashLine(net, line);
     for (const auto& line : fem.net.streamLines) hashLine(net, line);
-    std::printf("fem %s %d %s %s %s %s %s %s %dx%d %d %d %s %016llx\n", label, static_cast<int>(fem.error),
+    std::printf("fem %s %d %s %s %s %s %s %s %s %s %d %d %d %016llx\n", label, static_cast<int>(fem.error),
                 shortest(fem.q).c_str(), shortest(fem.Q).c_str(), shortest(fem.deviation).c_str(),
-                shortest(fem.outflow).c_str(), shortest(fem.exitPoint.x).c_str(), shortest(fem.exitPoint.y).c_str(),
-                fem.rows, fem.columns, fem.triangles, fem.iterations, shortest(fem.lastChange).c_str(),
-                static_cast<unsigned long long>(net));
+                shortest(fem.outflow).c_str(), shortest(fem.qError).c_str(), shortest(fem.exitPoint.x).c_str(),
+                shortest(fem.exitPoint.y).c_str(), shortest(fem.exitGradient).c_str(), fem.nodes, fem.triangles,
+                fem.iterations, static_cast<unsigned long long>(net));
 }
 
 // The solver is some ten milliseconds a case natively, several times that under Node and a

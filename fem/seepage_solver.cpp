@@ -1,11 +1,11 @@
-#include "core/seepage_fem.h"
+#include "fem/seepage_solver.h"
 
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <algorithm>
 #include <cmath>
 
-namespace veltrane::core {
+namespace veltrane::fem {
 namespace {
 
 using Matrix = Eigen::SparseMatrix<double>;
@@ -20,7 +20,7 @@ struct Dam {
 };
 
 Dam damOf(const Form1Fields& f) {
-    const DamSection s = damSection(f);
+    const core::DamSection s = core::damSection(f);
     return {f.H1.toDouble(), f.H2.toDouble(), f.Hd.toDouble(), f.m1.toDouble(), f.m2.toDouble(),      f.h.toDouble(),
             f.m.toDouble(),  f.b.toDouble(),  f.k.toDouble(),  f.L.toDouble(),  s.drainUpstreamToe.x, s.drainTop.x};
 }
@@ -403,4 +403,4 @@ double headAt(const FemSeepage& s, SectionPoint p) { return interpolate(s, s.hea
 
 double streamAt(const FemSeepage& s, SectionPoint p) { return interpolate(s, s.stream, p); }
 
-}  // namespace veltrane::core
+}  // namespace veltrane::fem

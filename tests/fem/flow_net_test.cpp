@@ -1,12 +1,12 @@
 // The finite-element solution sampled for drawing: where its lines lie in the section.
-#include "core/seepage_flow_net.h"
+#include "fem/flow_net.h"
 
 #include <gtest/gtest.h>
 
-#include "core/seepage_fem_check.h"
+#include "fem/fem_check.h"
 #include "tests/support/dam_inputs.h"
 
-namespace veltrane::core {
+namespace veltrane::fem {
 namespace {
 
 using veltrane::testing::computedCase;
@@ -49,4 +49,4 @@ TEST(FlowNet, NoneWithoutASolution) {
 }
 
 }  // namespace
-}  // namespace veltrane::core
+}  // namespace veltrane::fem

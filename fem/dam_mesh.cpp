@@ -1,8 +1,8 @@
-#include "core/seepage_mesh.h"
+#include "fem/dam_mesh.h"
 
 #include <cmath>
 
-namespace veltrane::core {
+namespace veltrane::fem {
 namespace {
 
 double distance(const SeepageMesh& mesh, int a, int b) {
@@ -74,4 +74,4 @@ SeepageMesh mappedMesh(const MeshSides& sides) {
     return mesh;
 }
 
-}  // namespace veltrane::core
+}  // namespace veltrane::fem

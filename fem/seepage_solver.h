@@ -35,16 +35,23 @@
 #include <vector>
 
 #include "core/discharge.h"
-#include "core/seepage_mesh.h"
+#include "fem/dam_mesh.h"
 
-namespace veltrane::core {
+namespace veltrane::fem {
+
+using core::Form1Fields;
+using core::SectionPoint;
 
 enum class FemError {
     None,
     NoWater,             // H1 ≤ H2 or H1 ≤ 0: nothing flows downstream
     SectionNotDrawable,  // a number that is not finite, a negative size or slope, faces that cross
     ReservoirOverCrest,  // H1 ≥ Hd: the reservoir overtops the dam
+    NoDamLength,         // L = 0: no discharge of the dam to set against the formula's
+    HeadTooSmall,        // H1 − H2 a vanishing part of H1: the flow is lost in the rounding
+    SectionTooLong,      // the section far longer than the water is deep: the flow is level, Dupuit's exactly
     NoConvergence,       // the free surface did not settle in the iterations allowed
+    OutOfRange,          // a result beyond the range of a double, or no flow at all in it
 };
 
 struct FemOptions {
@@ -76,4 +83,4 @@ FemSeepage solveSeepageFem(const Form1Fields& f, const FemOptions& options = {})
 double headAt(const FemSeepage& s, SectionPoint p);
 double streamAt(const FemSeepage& s, SectionPoint p);
 
-}  // namespace veltrane::core
+}  // namespace veltrane::fem

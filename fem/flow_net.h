@@ -6,9 +6,9 @@
 #include <array>
 #include <type_traits>
 
-#include "core/seepage_fem.h"
+#include "fem/seepage_solver.h"
 
-namespace veltrane::core {
+namespace veltrane::fem {
 
 struct NetPoint {
     float x;
@@ -37,4 +37,4 @@ static_assert(std::is_trivially_copyable_v<FlowNet>);
 // The net of a solution made without error; an empty one otherwise.
 FlowNet flowNetOf(const FemSeepage& solution);
 
-}  // namespace veltrane::core
+}  // namespace veltrane::fem

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "core/dam_section.h"
-#include "core/seepage_fem.h"
+#include "fem/seepage_solver.h"
 #include "tests/support/dam_inputs.h"
 
-namespace veltrane::core {
+namespace veltrane::fem {
 namespace {
 
 using testing::DamInputs;
@@ -100,7 +100,7 @@ TEST(SeepageFem, FreeSurfaceRunsFromTheReservoirToAnExitAboveTheTailwater) {
         const Form1Fields f = fieldsOf(dam.in);
         const FemSeepage s = solveSeepageFem(f);
         ASSERT_EQ(s.error, FemError::None) << dam.name;
-        const DamSection section = damSection(f);
+        const core::DamSection section = core::damSection(f);
         EXPECT_EQ(s.freeSurface.front().x, section.reservoirAtFace.x) << dam.name;
         EXPECT_EQ(s.freeSurface.front().y, dam.in.H1) << dam.name;
         for (std::size_t i = 1; i < s.freeSurface.size(); ++i)
@@ -156,4 +156,4 @@ TEST(SeepageFem, CasesItCannotSolveCarryTheirReason) {
 }
 
 }  // namespace
-}  // namespace veltrane::core
+}  // namespace veltrane::fem

@@ -11,7 +11,9 @@
 
 #include "core/dam_section.h"
 
-namespace veltrane::core {
+namespace veltrane::fem {
+
+using core::SectionPoint;
 
 struct SeepageMesh {
     int columns = 0;                            // column lines 0 .. columns − 1
@@ -40,4 +42,4 @@ double distanceBetween(SectionPoint p, SectionPoint q);
 // The same mesh laid over new sides of as many nodes: the nodes move, the triangles stay.
 void moveMesh(SeepageMesh& mesh, const MeshSides& sides);
 
-}  // namespace veltrane::core
+}  // namespace veltrane::fem

@@ -1,9 +1,9 @@
-#include "core/seepage_flow_net.h"
+#include "fem/flow_net.h"
 
 #include <cmath>
 #include <vector>
 
-namespace veltrane::core {
+namespace veltrane::fem {
 namespace {
 
 // count indices from 0 to last, evenly, both ends included; all of them when there are fewer.
@@ -96,4 +96,4 @@ FlowNet flowNetOf(const FemSeepage& s) {
     return net;
 }
 
-}  // namespace veltrane::core
+}  // namespace veltrane::fem
