@@ -1,24 +1,48 @@
 #include "fem/fem_check.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace veltrane::fem {
 
 FemCheck checkWithFem(const core::Form1Fields& completed, const FemOptions& options) {
-    const FemSeepage s = solveSeepageFem(completed, options);
     FemCheck check;
+    const FemSeepage s = solveSeepage(completed, options);
     check.error = s.error;
-    check.iterations = s.iterations;
     if (s.error != FemError::None) return check;
+    FemOptions coarser = options;
+    coarser.mesh.rows = std::max(2, options.mesh.rows / 2);
+    const FemSeepage coarse = solveSeepage(completed, coarser);
+    if (coarse.error != FemError::None) {
+        check.error = coarse.error;
+        return check;
+    }
     check.q = s.q;
-    check.Q = s.Q;
+    check.Q = completed.L.toDouble() * s.q;
     check.outflow = s.outflow;
+    check.qError = std::abs(s.q - coarse.q);
     check.exitPoint = s.exitPoint;
-    check.exitFace = s.exitPoint.y > completed.h.toDouble() ? ExitFace::Slope : ExitFace::DrainFace;
+    check.exitFace = s.exitOnSlope ? ExitFace::Slope : ExitFace::DrainFace;
+    check.exitError = std::max(std::abs(s.exitPoint.y - coarse.exitPoint.y), 0.5 * s.exitSpan);
+    check.exitGradient = s.exitGradient;
+    check.exitGradientAt = s.exitGradientAt;
     check.nodes = static_cast<int>(s.mesh.nodes.size());
     check.triangles = static_cast<int>(s.mesh.triangles.size());
+    check.meshSize = completed.H1.toDouble() / options.mesh.rows;
+    check.iterations = s.iterations;
     const double formula = static_cast<double>(completed.Q.tenThousandths) / 1e4;
-    check.deviation = (formula - s.Q) / s.Q * 100.0;
-    check.net = flowNetOf(s);
-    return check;
+    check.deviation = (formula - check.Q) / check.Q * 100.0;
+    check.net = flowNetOf(s, completed.k.toDouble());
+    // Whatever the section, nothing but finite numbers leaves here.
+    const double values[] = {check.q,           check.Q,           check.outflow,          check.qError,
+                             check.exitPoint.x, check.exitPoint.y, check.exitError,        check.exitGradient,
+                             check.deviation,   check.meshSize,    check.exitGradientAt.x, check.exitGradientAt.y};
+    const bool finite = std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); });
+    if (finite && check.q > 0.0 && check.Q > 0.0) return check;
+    FemCheck outOfRange;
+    outOfRange.error = FemError::OutOfRange;
+    return outOfRange;
 }
 
 std::string_view femErrorText(FemError error) {

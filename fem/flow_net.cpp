@@ -1,5 +1,6 @@
 #include "fem/flow_net.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,75 +25,126 @@ void add(NetLine<Capacity>& line, SectionPoint p) {
         line.points[static_cast<std::size_t>(line.count++)] = {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
-// Where the field, linear between two nodes of a mesh line, takes the value; false when it
-// does not between them.
-bool crossing(const SeepageMesh& mesh, const std::vector<double>& field, int a, int b, double value, SectionPoint& at) {
+bool saturated(const FemSeepage& s, int n) {
+    return s.head[static_cast<std::size_t>(n)] >= s.mesh.nodes[static_cast<std::size_t>(n)].y;
+}
+
+// Where the field, linear between two nodes, takes the value; false when it does not between
+// them, or does so in the dry body above the free surface.
+bool crossing(const FemSeepage& s, const std::vector<double>& field, int a, int b, double value, SectionPoint& at) {
     const double fa = field[static_cast<std::size_t>(a)], fb = field[static_cast<std::size_t>(b)];
     if (fa == fb || (fa - value) * (fb - value) > 0.0) return false;
+    if (!saturated(s, a) || !saturated(s, b)) return false;
     const double t = (value - fa) / (fb - fa);
-    const SectionPoint& p = mesh.nodes[static_cast<std::size_t>(a)];
-    const SectionPoint& q = mesh.nodes[static_cast<std::size_t>(b)];
+    const SectionPoint& p = s.mesh.nodes[static_cast<std::size_t>(a)];
+    const SectionPoint& q = s.mesh.nodes[static_cast<std::size_t>(b)];
     at = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
     return true;
 }
 
-// Along a row line from upstream, or a column line from the foundation, the first place where
-// the field takes the value.
-bool firstCrossing(const SeepageMesh& mesh, const std::vector<double>& field, bool alongRow, int line, double value,
-                   SectionPoint& at) {
-    const int steps = alongRow ? mesh.columns - 1 : mesh.rows - 1;
-    for (int s = 0; s < steps; ++s) {
-        const int a = alongRow ? mesh.node(s, line) : mesh.node(line, s);
-        const int b = alongRow ? mesh.node(s + 1, line) : mesh.node(line, s + 1);
-        if (crossing(mesh, field, a, b, value, at)) return true;
+// The stream function: the flow below each node through its column line, from the
+// foundation (none) or from the drain's face (what has left through it lower down), each
+// segment's flow from the velocities of the triangles beside it.
+std::vector<double> streamFunction(const FemSeepage& s, double k) {
+    const DamMesh& mesh = s.mesh;
+    std::vector<double> stream(mesh.nodes.size(), 0.0);
+    std::vector<int> boundary;
+    for (std::size_t n = 0; n < mesh.nodes.size(); ++n)
+        if (s.release[n] != 0.0) boundary.push_back(static_cast<int>(n));
+    auto releasedBelow = [&](const SectionPoint& p) {
+        double below = 0.0;
+        for (int n : boundary) {
+            const double y = mesh.nodes[static_cast<std::size_t>(n)].y;
+            const double part = y < p.y ? 1.0 : y == p.y ? 0.5 : 0.0;
+            below += part * s.release[static_cast<std::size_t>(n)];
+        }
+        return below;
+    };
+    auto velocity = [&](int e) {
+        const auto& t = mesh.triangles[static_cast<std::size_t>(e)];
+        double gx = 0, gy = 0, twiceArea = 0;
+        for (int a = 0; a < 3; ++a) {
+            const SectionPoint& p1 = mesh.nodes[static_cast<std::size_t>(t[(a + 1) % 3])];
+            const SectionPoint& p2 = mesh.nodes[static_cast<std::size_t>(t[(a + 2) % 3])];
+            const double h = s.head[static_cast<std::size_t>(t[a])];
+            gx += (p1.y - p2.y) * h;
+            gy += (p2.x - p1.x) * h;
+            twiceArea += mesh.nodes[static_cast<std::size_t>(t[a])].x * (p1.y - p2.y);
+        }
+        const double w = s.wetness[static_cast<std::size_t>(e)];
+        const double conductivity = k * (kResidualPermeability + (1.0 - kResidualPermeability) * w);
+        return std::array<double, 2>{-conductivity * gx / twiceArea, -conductivity * gy / twiceArea};
+    };
+    for (int i = 0; i < mesh.columns; ++i) {
+        const int bottom = mesh.node(i, 0);
+        const bool onDrain = mesh.kinds[static_cast<std::size_t>(bottom)] != NodeKind::Inside &&
+                             mesh.kinds[static_cast<std::size_t>(bottom)] != NodeKind::Upstream;
+        stream[static_cast<std::size_t>(bottom)] = onDrain ? releasedBelow(mesh.at(i, 0)) : 0.0;
+        for (int j = 0; j + 1 < mesh.rows; ++j) {
+            const int lo = mesh.node(i, j), hi = mesh.node(i, j + 1);
+            if (lo == hi) continue;
+            std::array<double, 2> v{0, 0};
+            int sides = 0;
+            for (int c : {i, i - 1}) {
+                if (c < 0 || c + 1 >= mesh.columns) continue;
+                for (int e : mesh.cell(c, j)) {
+                    if (e < 0) continue;
+                    const auto& t = mesh.triangles[static_cast<std::size_t>(e)];
+                    if (std::count(t.begin(), t.end(), lo) + std::count(t.begin(), t.end(), hi) != 2) continue;
+                    const auto ve = velocity(e);
+                    v[0] += ve[0];
+                    v[1] += ve[1];
+                    ++sides;
+                }
+            }
+            const SectionPoint& p = mesh.nodes[static_cast<std::size_t>(lo)];
+            const SectionPoint& q = mesh.nodes[static_cast<std::size_t>(hi)];
+            const double flux = sides == 0 ? 0.0 : (v[0] * (q.y - p.y) - v[1] * (q.x - p.x)) / sides;
+            stream[static_cast<std::size_t>(hi)] = stream[static_cast<std::size_t>(lo)] + flux;
+        }
     }
-    return false;
-}
-
-// A stream line enters where the inflow through the upstream face below it reaches its value:
-// between two columns' tops on the face. From there it crosses every column line downstream,
-// of which a sample is kept.
-void streamLine(const FemSeepage& s, double value, NetLine<32>& line) {
-    const SeepageMesh& mesh = s.mesh;
-    const int top = mesh.rows - 1;
-    std::vector<bool> sampled(static_cast<std::size_t>(mesh.columns), false);
-    for (int column : samples(mesh.columns - 1, 30)) sampled[static_cast<std::size_t>(column)] = true;
-    bool entered = false;
-    SectionPoint at{};
-    for (int column = 0; column < mesh.columns; ++column) {
-        const bool reached = s.stream[static_cast<std::size_t>(mesh.node(column, top))] >= value;
-        if (!entered && reached && column > 0 &&
-            crossing(mesh, s.stream, mesh.node(column - 1, top), mesh.node(column, top), value, at))
-            add(line, at);
-        entered = entered || reached;
-        if (entered && (sampled[static_cast<std::size_t>(column)] || line.count == 1) &&
-            firstCrossing(mesh, s.stream, false, column, value, at))
-            add(line, at);
-    }
+    return stream;
 }
 
 }  // namespace
 
-FlowNet flowNetOf(const FemSeepage& s) {
+FlowNet flowNetOf(const FemSeepage& s, double k) {
     FlowNet net;
     if (s.error != FemError::None || s.mesh.nodes.empty()) return net;
+    const DamMesh& mesh = s.mesh;
     const int surfaceLast = static_cast<int>(s.freeSurface.size()) - 1;
     for (int i : samples(surfaceLast, 32)) add(net.freeSurface, s.freeSurface[static_cast<std::size_t>(i)]);
 
-    // Each equipotential crosses every row line once: the head falls along it from the
-    // upstream face.
-    // The upstream toe is held at H1, the downstream boundary's foot at H2.
-    const double H1 = s.head.front();
-    const double H2 = s.head[static_cast<std::size_t>(s.mesh.node(s.mesh.columns - 1, 0))];
+    // Each equipotential crosses every row line once, in the saturated body: the head falls
+    // along it from the upstream face.
+    double H1 = 0, H2 = 0;
+    for (std::size_t n = 0; n < mesh.nodes.size(); ++n) {
+        if (mesh.kinds[n] == NodeKind::Upstream) H1 = s.head[n];
+        if (mesh.kinds[n] == NodeKind::Tailwater) H2 = s.head[n];
+    }
+    if (std::none_of(mesh.kinds.begin(), mesh.kinds.end(), [](NodeKind kind) { return kind == NodeKind::Tailwater; }))
+        H2 = 0.0;
     SectionPoint at{};
     for (int i = 1; i < FlowNet::kHeadDrops; ++i) {
         const double value = H2 + (H1 - H2) * i / FlowNet::kHeadDrops;
-        for (int row : samples(s.mesh.rows - 1, 17))
-            if (firstCrossing(s.mesh, s.head, true, row, value, at))
-                add(net.equipotentials[static_cast<std::size_t>(i - 1)], at);
+        for (int row : samples(mesh.rows - 1, 17))
+            for (int c = 0; c + 1 < mesh.columns; ++c)
+                if (crossing(s, s.head, mesh.node(c, row), mesh.node(c + 1, row), value, at)) {
+                    add(net.equipotentials[static_cast<std::size_t>(i - 1)], at);
+                    break;
+                }
     }
-    for (int i = 1; i < FlowNet::kFlowChannels; ++i)
-        streamLine(s, s.q * i / FlowNet::kFlowChannels, net.streamLines[static_cast<std::size_t>(i - 1)]);
+    const std::vector<double> stream = streamFunction(s, k);
+    const std::vector<int> columns = samples(mesh.columns - 1, 32);
+    for (int i = 1; i < FlowNet::kFlowChannels; ++i) {
+        const double value = s.q * i / FlowNet::kFlowChannels;
+        for (int c : columns)
+            for (int j = 0; j + 1 < mesh.rows; ++j)
+                if (crossing(s, stream, mesh.node(c, j), mesh.node(c, j + 1), value, at)) {
+                    add(net.streamLines[static_cast<std::size_t>(i - 1)], at);
+                    break;
+                }
+    }
     return net;
 }
 

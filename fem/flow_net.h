@@ -34,7 +34,7 @@ struct FlowNet {
 };
 static_assert(std::is_trivially_copyable_v<FlowNet>);
 
-// The net of a solution made without error; an empty one otherwise.
-FlowNet flowNetOf(const FemSeepage& solution);
+// The net of a solution made without error, k its permeability; an empty one otherwise.
+FlowNet flowNetOf(const FemSeepage& solution, double k);
 
 }  // namespace veltrane::fem

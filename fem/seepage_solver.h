@@ -1,36 +1,39 @@
 #pragma once
-// A finite-element check of the formula: steady unconfined seepage through the same section,
-// solved numerically. Homogeneous isotropic k on an impervious foundation.
+// A finite-element solution of steady unconfined seepage through the dam's section, as a
+// check of the formula. Homogeneous isotropic k on an impervious foundation.
 //
-// The flow region is bounded by the upstream face below the reservoir, the foundation, the
-// downstream boundary up to the exit point and the free surface.
-//   - Upstream face below the reservoir: total head H1.
-//   - Downstream boundary below the tailwater: total head H2. The drain is taken as perfectly
-//     permeable: its face is a boundary at the tailwater's head; the water in the rock-fill
-//     loses no head.
-//   - Downstream boundary between the tailwater and the exit point (the drain's face, and the
-//     downstream slope above the drain's top when the water leaves that high): seepage face,
-//     head = elevation. Above the exit point the body is dry and outside the flow region.
-//   - Foundation: no flow.
-//   - Free surface: no flow across it, head = elevation on it.
-// Method: an adaptive mesh moved to the free surface (the trial free surface method). A mapped
-// mesh of linear triangles covers the region under a trial surface (no flow across it): its
-// columns stand upright on the foundation, under a sloping upstream face fanned from the
-// upstream toe, so that no triangle has an angle near 180° (columns leaning like the face
-// would spoil q by per cents on a mesh quick to solve). The default mesh is fine enough that
-// halving its cells twice moves q by less than 0.5 %. After
-// each solve the surface's nodes move vertically to the head found there, the exit point moves
-// along the downstream boundary to where the surface's last stretch, extended, meets it (to just
-// above the tailwater where it meets the boundary only below it, as on a drain's face that leans
-// over the drain), and the mesh's nodes are laid anew over the region, until the surface stops
-// moving by more than the tolerance. The linear systems are solved by a sparse LDLᵀ
-// factorization (Eigen), the pattern analysed once.
+// The water's region is not known beforehand: the free surface (head = elevation, no flow
+// across it) and the seepage face (where the water leaves the body above the tailwater) are
+// part of the answer. The body below the reservoir's level is meshed once (fem/dam_mesh.h),
+// and the free surface is found on that fixed mesh:
+//   - Saturated / residual permeability: each triangle conducts k times its saturation, and a
+//     residual 10^-5·k where it is dry, so that the dry body above the free surface carries
+//     (next to) no water. The saturation is the triangle's mean of a ramp of the pressure
+//     (head − elevation) from dry at −band/2 to saturated at +band/2, exact for the linear
+//     pressure: as much water passes as under the sharp surface, while a surface passing over
+//     a corner of a triangle changes its permeability smoothly. The band starts at H1/2, where
+//     the iteration settles from anywhere, and narrows by halves to half a row's height, each
+//     width starting from the surface of the wider one.
+//   - Boundary: the upstream face at head H1 below the reservoir; the downstream boundary
+//     below the tailwater at H2 (the drain is perfectly permeable, its water loses no head);
+//     the rest of the downstream boundary (the drain's face above the tailwater and the
+//     downstream slope) a potential seepage face: a node there is held at head = elevation
+//     while water leaves through it, and released where it would take water in; a released
+//     node is held again where its head rises above its elevation. The foundation and the
+//     reservoir's level carry no flow.
+//   - Picard's iteration: the heads solved, the seepage face reviewed, the triangles'
+//     saturation taken towards the pressure found (part of the way in a triangle where it
+//     swings to and fro), again, until at the narrowest band no head moves by more than
+//     10^-4·H1 and the seepage face holds still; it ends with a reason where it does not
+//     settle in the iterations allowed.
+// The linear systems are solved by a sparse LDLᵀ factorization (Eigen), the pattern analysed
+// once.
 //
-// Units as the formula's: lengths in m, k in 10^-8 m/s, q in 10^-8 m²/s, Q in 10^-8 m³/s. The
-// arithmetic is IEEE double, each step rounded, and lengths come from sqrt, not hypot: the
-// Linux, 32-bit Windows and WebAssembly builds give the same bits (the digits comparison holds
-// them to it). A sparse factorization and an iteration are not promised so by every compiler
-// and library, though, so the tests that check the solver itself allow a tolerance.
+// Units as the formula's: lengths in m, k in 10^-8 m/s, q in 10^-8 m²/s. Lengths are solved in
+// units of H1 and k is applied at the end: the same shape gives the same solution at any
+// scale, and no step underflows or overflows. The arithmetic is IEEE double, each step rounded,
+// and lengths come from sqrt, not hypot: the Linux, 32-bit Windows and WebAssembly builds give
+// the same bits.
 
 #include <vector>
 
@@ -40,7 +43,6 @@
 namespace veltrane::fem {
 
 using core::Form1Fields;
-using core::SectionPoint;
 
 enum class FemError {
     None,
@@ -54,33 +56,41 @@ enum class FemError {
     OutOfRange,          // a result beyond the range of a double, or no flow at all in it
 };
 
+// The residual permeability of the dry body, as a part of k.
+inline constexpr double kResidualPermeability = 1e-5;
+// The longest section, in depths of the reservoir, that the check takes.
+inline constexpr double kLongestSection = 1e5;
+
 struct FemOptions {
-    int rows = 32;              // cells from the foundation to the free surface
-    double columnAspect = 1.5;  // cells at the foundation about this many times as wide as H1 ÷ rows
-    int maxIterations = 200;
-    double tolerance = 1e-6;  // converged when no node of the free surface moves by more than this × H1
+    MeshDensity mesh{};
+    int maxIterations = 150;
+    double tolerance = 1e-4;  // settled when no head moves by more than this × H1
 };
 
 struct FemSeepage {
     FemError error = FemError::None;
-    double q = 0;                           // per metre, 10^-8 m²/s: what enters through the upstream face
-    double Q = 0;                           // L·q, 10^-8 m³/s
-    double outflow = 0;                     // what leaves through the drain's face and the seepage face
-    double sectionFlux = 0;                 // through the middle column, from the triangles' velocities
-    std::vector<SectionPoint> freeSurface;  // from the upstream face to the exit point: the mesh's top row
-    SectionPoint exitPoint{};               // where the free surface meets the downstream boundary
-    SeepageMesh mesh;
-    std::vector<double> head;    // total head at each node, m
-    std::vector<double> stream;  // stream function at each node: flow below it through its column, 10^-8 m²/s
+    double q = 0;                 // per metre, 10^-8 m²/s: what enters through the upstream face
+    double outflow = 0;           // what leaves through the drain's face and the seepage face
+    DamMesh mesh;                 // in metres
+    std::vector<double> head;     // total head at each node, m
+    std::vector<double> wetness;  // each triangle's saturated part, 0 .. 1
+    std::vector<char> leaving;    // each node: held at head = elevation on the seepage face
+    std::vector<double> release;  // each node: the water it lets out of the body, 10^-8 m²/s (held nodes)
+    SectionPoint exitPoint{};     // the highest point where the water leaves
+    double exitSpan = 0;          // the boundary's node spacing there, m: the exit point's resolution
+    bool exitOnSlope = false;     // above the drain's top
+    double exitGradient = 0;      // the largest gradient in the saturated triangles where the water leaves
+    SectionPoint exitGradientAt{};
+    std::vector<SectionPoint> freeSurface;  // from the upstream face to the exit point
     int iterations = 0;
-    double lastChange = 0;  // how far the free surface moved in the last iteration, at most, m
 };
 
-FemSeepage solveSeepageFem(const Form1Fields& f, const FemOptions& options = {});
+// Why the section is not taken, or FemError::None.
+FemError acceptedSection(const Form1Fields& f);
+FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options = {});
 
-// The head and the stream function at a point of the flow region, interpolated linearly in its
-// triangle; NaN outside it (above the free surface, outside the dam).
+// The head at a point of the body below the reservoir, interpolated linearly in its triangle;
+// NaN outside it.
 double headAt(const FemSeepage& s, SectionPoint p);
-double streamAt(const FemSeepage& s, SectionPoint p);
 
 }  // namespace veltrane::fem

@@ -1,6 +1,9 @@
-// The finite-element seepage solution checked against what is known exactly, against itself on
-// finer meshes and against the conservation of water. The tolerances hold on every platform:
-// the iteration need not end on the same bits everywhere.
+// The finite-element seepage solution checked against what is known exactly (Charny's
+// discharge, the classical rectangular dam's seepage face), against the conservation of
+// water, and for what an engineer relies on: the free surface inside the dam, the water
+// leaving high on the slope where it does, a tailwater sweep that always settles, and a
+// bounded mesh whatever the section. The tolerances hold on every platform: the iteration
+// need not end on the same bits everywhere.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,20 +17,6 @@ namespace {
 
 using testing::DamInputs;
 
-struct NamedDam {
-    const char* name;
-    DamInputs in;
-};
-
-// The worked example and two realistic dams: a homogeneous dam of 20 m and a high one of 60 m.
-const NamedDam kRealisticDams[] = {
-    {"worked example", {}},
-    {"20 m homogeneous dam",
-     {.H1 = 18, .H2 = 2, .Hd = 20, .m1 = 2.75, .m2 = 2.25, .h = 5, .m = 1.25, .b = 6, .k = 50, .L = 350}},
-    {"60 m high dam",
-     {.H1 = 56, .H2 = 6, .Hd = 60, .m1 = 3.25, .m2 = 2.75, .h = 14, .m = 1.5, .b = 10, .k = 20, .L = 600}},
-};
-
 // The solver reads only the ten inputs: no need for the formula to succeed first.
 Form1Fields fieldsOf(const DamInputs& in) {
     Form1Fields f;
@@ -35,124 +24,148 @@ Form1Fields fieldsOf(const DamInputs& in) {
     return f;
 }
 
-FemSeepage solved(const DamInputs& in, FemOptions options = {}) { return solveSeepageFem(fieldsOf(in), options); }
+FemSeepage solved(const DamInputs& in, FemOptions options = {}) { return solveSeepage(fieldsOf(in), options); }
+
+// A rectangular dam of width b: vertical faces, the drain's face the downstream face.
+DamInputs rectangle(double H1, double H2, double b) {
+    return {.H1 = H1, .H2 = H2, .Hd = H1 + 6, .m1 = 0, .m2 = 0, .h = H1 - 4, .m = 0, .b = b, .k = 100, .L = 1};
+}
+
+// The dam where the formula's line reaches the downstream slope: the water leaves high on it.
+const DamInputs kBreakout{.H1 = 16.66,
+                          .H2 = 0.85,
+                          .Hd = 18.22,
+                          .m1 = 2.51,
+                          .m2 = 3.37,
+                          .h = 2.27,
+                          .m = 1.95,
+                          .b = 4.8,
+                          .k = 612.723,
+                          .L = 521};
+// A 75 m dam with a low drain, swept through its tailwater.
+DamInputs highDam(double H2) {
+    return {.H1 = 75, .H2 = H2, .Hd = 80, .m1 = 3.0, .m2 = 2.75, .h = 15, .m = 1.5, .b = 10, .k = 10, .L = 600};
+}
 
 // Charny: through a rectangle on an impervious base, q = k·(H1² − H2²) ÷ (2·b) exactly, whatever
-// the seepage face. The issue asks for 0.5 %; the discrete solution keeps the identity behind
-// Charny's proof itself (its test function x is a function of the mesh), so once the free surface
-// has settled q comes within 10^-5.
-TEST(SeepageFem, RectangularDamGivesCharnysDischarge) {
+// the seepage face.
+TEST(SeepageSolver, RectangularDamGivesCharnysDischarge) {
     for (double width : {10.0, 30.0, 60.0})
         for (double tailwater : {0.0, 5.0}) {
-            const DamInputs in{
-                .H1 = 30, .H2 = tailwater, .Hd = 33, .m1 = 0, .m2 = 0, .h = 8, .m = 0, .b = width, .k = 100, .L = 200};
+            const DamInputs in = rectangle(24, tailwater, width);
             const FemSeepage s = solved(in);
             ASSERT_EQ(s.error, FemError::None) << "b = " << width << ", H2 = " << tailwater;
             const double exact = in.k * (in.H1 * in.H1 - in.H2 * in.H2) / (2 * in.b);
-            EXPECT_NEAR(s.q / exact, 1.0, 1e-5) << "b = " << width << ", H2 = " << tailwater;
-            EXPECT_NEAR(s.Q, in.L * s.q, 1e-12 * s.Q);
+            EXPECT_NEAR(s.q / exact, 1.0, 0.005) << "b = " << width << ", H2 = " << tailwater;
         }
 }
 
-// Halving the cells twice (the default mesh, then twice and four times as many rows and
-// columns) moves q by less than 0.5 %, and each time by less than the time before.
-TEST(SeepageFem, DischargeSettlesAsTheMeshIsRefined) {
-    const int rows = FemOptions{}.rows;
-    for (const NamedDam& dam : kRealisticDams) {
-        double q[3];
-        for (int level = 0; level < 3; ++level) {
-            const FemSeepage s = solved(dam.in, {.rows = rows << level});
-            ASSERT_EQ(s.error, FemError::None) << dam.name << ", level " << level;
-            q[level] = s.q;
-        }
-        EXPECT_LT(std::abs(q[2] / q[0] - 1), 0.005) << dam.name;
-        EXPECT_LT(std::abs(q[2] - q[1]), std::abs(q[1] - q[0])) << dam.name;
-    }
-}
-
-// What enters by the upstream face leaves by the drain and the seepage face, and crosses the
-// middle of the dam: from the nodes' balance within 0.1 %, from the triangles' velocities (an
-// independent, cruder measure) within 1 %.
-TEST(SeepageFem, WaterIsConserved) {
-    std::vector<NamedDam> dams(std::begin(kRealisticDams), std::end(kRealisticDams));
-    dams.push_back({"no tailwater", {.H2 = 0}});
-    dams.push_back({"steep drain face", {.h = 12, .m = 0.25}});
-    dams.push_back(
-        {"vertical faces", {.H1 = 20, .H2 = 3, .Hd = 22, .m1 = 0, .m2 = 0, .h = 6, .m = 0, .b = 25, .k = 10, .L = 50}});
-    dams.push_back({"vertical drain face", {.m = 0}});
-    dams.push_back({"vertical upstream face", {.m1 = 0}});
-    for (const NamedDam& dam : dams) {
-        const FemSeepage s = solved(dam.in);
-        ASSERT_EQ(s.error, FemError::None) << dam.name;
-        EXPECT_GT(s.q, 0) << dam.name;
-        EXPECT_NEAR(s.outflow / s.q, 1.0, 1e-3) << dam.name;
-        EXPECT_NEAR(s.sectionFlux / s.q, 1.0, 1e-2) << dam.name;
-    }
-}
-
-// The free surface starts where the reservoir meets the upstream face, falls all the way and
-// leaves on the downstream boundary above the tailwater.
-TEST(SeepageFem, FreeSurfaceRunsFromTheReservoirToAnExitAboveTheTailwater) {
-    std::vector<NamedDam> dams(std::begin(kRealisticDams), std::end(kRealisticDams));
-    dams.push_back({"rectangle", {.m1 = 0, .m2 = 0, .m = 0, .b = 20}});
-    dams.push_back({"no tailwater", {.H2 = 0}});
-    for (const NamedDam& dam : dams) {
-        const Form1Fields f = fieldsOf(dam.in);
-        const FemSeepage s = solveSeepageFem(f);
-        ASSERT_EQ(s.error, FemError::None) << dam.name;
-        const core::DamSection section = core::damSection(f);
-        EXPECT_EQ(s.freeSurface.front().x, section.reservoirAtFace.x) << dam.name;
-        EXPECT_EQ(s.freeSurface.front().y, dam.in.H1) << dam.name;
-        for (std::size_t i = 1; i < s.freeSurface.size(); ++i)
-            EXPECT_LE(s.freeSurface[i].y, s.freeSurface[i - 1].y) << dam.name;
-        EXPECT_GT(s.exitPoint.y, dam.in.H2) << dam.name;
-        EXPECT_LT(s.exitPoint.y, dam.in.H1) << dam.name;
-        // On the drain's face below its top, on the downstream slope above.
-        const double boundaryX = s.exitPoint.y <= dam.in.h
-                                     ? section.drainUpstreamToe.x + dam.in.m * s.exitPoint.y
-                                     : section.drainTop.x - dam.in.m2 * (s.exitPoint.y - dam.in.h);
-        EXPECT_NEAR(s.exitPoint.x, boundaryX, 1e-9 * section.drainTop.x) << dam.name;
-    }
-}
-
-// Heads and stream function for drawing: H1 on the upstream face, the head equal to the
-// elevation on the free surface, nothing above it; the stream function from 0 on the foundation
-// to q on the free surface.
-TEST(SeepageFem, HeadAndStreamFunctionSampleTheFlowRegion) {
-    const FemSeepage s = solved({});
+// The classical benchmark of a free surface with a seepage face: a rectangular dam 16 m wide,
+// 24 m of water upstream and 4 m downstream; the water leaves the downstream face up to about
+// 8.71 m above the tailwater.
+TEST(SeepageSolver, RectangularDamLeavesWhereTheBenchmarkSays) {
+    const FemSeepage s = solved(rectangle(24, 4, 16));
     ASSERT_EQ(s.error, FemError::None);
-    EXPECT_NEAR(headAt(s, {45, 15}), 30, 1e-9);
-    const SectionPoint middle = s.freeSurface[s.freeSurface.size() / 2];
-    EXPECT_NEAR(headAt(s, middle), middle.y, 1e-6 * 30);
-    EXPECT_NEAR(streamAt(s, middle), s.q, 1e-2 * s.q);
-    EXPECT_EQ(streamAt(s, {middle.x, 0}), 0);
-    EXPECT_TRUE(std::isnan(headAt(s, {middle.x, middle.y + 1})));
-    EXPECT_TRUE(std::isnan(streamAt(s, {-1, 1})));
-    const double inside = headAt(s, {middle.x, middle.y / 2});
-    EXPECT_GT(inside, 5);
-    EXPECT_LT(inside, 30);
+    EXPECT_NEAR(s.exitPoint.y, 4 + 8.71, 0.2);
+    EXPECT_EQ(s.exitPoint.x, 16);
 }
 
-TEST(SeepageFem, CasesItCannotSolveCarryTheirReason) {
-    struct Case {
-        const char* name;
+// Inflow through the upstream face equals what leaves by the drain and the seepage face, and
+// the free surface runs from the reservoir's edge inside the body: never above the slope.
+TEST(SeepageSolver, KeepsTheWaterAndTheSurfaceInsideTheDam) {
+    const DamInputs dams[] = {{},
+                              kBreakout,
+                              highDam(5),
+                              highDam(13.4),
+                              rectangle(24, 4, 16),
+                              {.H1 = 18, .H2 = 2, .Hd = 20, .m1 = 2.75, .m2 = 2.25, .h = 5, .m = 1.25, .b = 6}};
+    for (const DamInputs& in : dams) {
+        const FemSeepage s = solved(in);
+        ASSERT_EQ(s.error, FemError::None) << in.H1;
+        EXPECT_NEAR(s.outflow / s.q, 1.0, 1e-9) << in.H1;
+        const core::DamSection section = core::damSection(fieldsOf(in));
+        EXPECT_NEAR(s.freeSurface.front().x, section.reservoirAtFace.x, 1e-9 * in.H1);
+        EXPECT_EQ(s.freeSurface.front().y, in.H1);
+        const DamBody body = damBody(fieldsOf(in));
+        for (const SectionPoint& p : s.freeSurface) {
+            EXPECT_LE(p.y, in.H1 * body.topAt(p.x / in.H1) + 1e-9 * in.H1) << in.H1 << ": x = " << p.x;
+            EXPECT_GE(p.y, in.H1 * body.bottomAt(p.x / in.H1) - 1e-9 * in.H1) << in.H1 << ": x = " << p.x;
+        }
+        EXPECT_GE(s.exitPoint.y, in.H2);
+    }
+}
+
+// Where the formula's line reaches the downstream slope, the water leaves on the slope, high
+// above the drain's top (an independent solution has it leaving up to about 8 m).
+TEST(SeepageSolver, WaterLeavesOnTheSlopeWhereItBreaksOut) {
+    const FemSeepage s = solved(kBreakout);
+    ASSERT_EQ(s.error, FemError::None);
+    EXPECT_TRUE(s.exitOnSlope);
+    EXPECT_NEAR(s.exitPoint.y, 8.0, 0.5);
+    const core::DamSection section = core::damSection(fieldsOf(kBreakout));
+    const double slopeX = section.drainTop.x - kBreakout.m2 * (s.exitPoint.y - kBreakout.h);
+    EXPECT_NEAR(s.exitPoint.x, slopeX, 1e-9 * slopeX);
+}
+
+// Every level of the tailwater settles, and the exit point never drops as the tailwater rises,
+// from the drain's face to high on the slope.
+TEST(SeepageSolver, TailwaterSweepSettlesAndTheExitNeverDrops) {
+    double lastExit = 0.0;
+    bool reachedSlope = false;
+    for (double H2 : {10.0, 10.7, 10.8, 11.0, 11.1, 11.2, 11.3, 11.5, 12.0, 13.0, 13.4, 14.0, 16.0, 20.0, 30.0}) {
+        const FemSeepage s = solved(highDam(H2));
+        ASSERT_EQ(s.error, FemError::None) << "H2 = " << H2;
+        EXPECT_GE(s.exitPoint.y, lastExit) << "H2 = " << H2;
+        EXPECT_GE(s.exitPoint.y, H2 - 1e-9 * 75);
+        lastExit = s.exitPoint.y;
+        reachedSlope = reachedSlope || s.exitOnSlope;
+    }
+    EXPECT_TRUE(reachedSlope);
+}
+
+// A section the check cannot take says why; one that merely looks odd is solved.
+TEST(SeepageSolver, RefusesWithAReasonOrSolves) {
+    const struct {
         DamInputs in;
         FemError error;
+    } cases[] = {
+        {{.L = 0}, FemError::NoDamLength},
+        {{.H2 = 30 - 1e-6}, FemError::HeadTooSmall},
+        {{.b = 1e9}, FemError::SectionTooLong},
+        {{.m1 = 1e6}, FemError::SectionTooLong},
+        {{.Hd = 1e6}, FemError::SectionTooLong},
+        {{.b = INFINITY}, FemError::SectionNotDrawable},
+        {{.m2 = NAN}, FemError::SectionNotDrawable},
+        {{.H2 = 40}, FemError::NoWater},
+        {{.H1 = 33}, FemError::ReservoirOverCrest},
+        {{.m1 = 1e-300}, FemError::None},
+        {{.H2 = 1e-307}, FemError::None},
+        {{.k = 1e-300}, FemError::None},
+        {{.h = 1e-300}, FemError::None},
+        {{.H1 = 0.1, .H2 = 0}, FemError::None},
     };
-    for (const Case& c : {
-             Case{"tailwater as high as the reservoir", {.H2 = 30}, FemError::NoWater},
-             Case{"empty reservoir", {.H1 = 0, .H2 = 0}, FemError::NoWater},
-             Case{"negative upstream slope", {.m1 = -0.5}, FemError::SectionNotDrawable},
-             Case{"no permeability", {.k = 0}, FemError::SectionNotDrawable},
-             Case{"not a number", {.b = std::nan("")}, FemError::SectionNotDrawable},
-             Case{"drain reaching past the upstream face", {.m = 40}, FemError::SectionNotDrawable},
-             Case{"reservoir at the crest", {.H1 = 33}, FemError::ReservoirOverCrest},
-         })
-        EXPECT_EQ(solved(c.in).error, c.error) << c.name;
+    for (const auto& c : cases) {
+        const FemSeepage s = solved(c.in);
+        EXPECT_EQ(s.error, c.error) << c.in.H1 << " " << c.in.H2 << " " << c.in.m1 << " " << c.in.b;
+        if (s.error != FemError::None) continue;
+        EXPECT_TRUE(std::isfinite(s.q) && s.q > 0.0);
+        EXPECT_TRUE(std::isfinite(s.exitPoint.x) && std::isfinite(s.exitPoint.y));
+        for (double h : s.head) ASSERT_TRUE(std::isfinite(h));
+    }
+}
 
-    const FemSeepage cut = solved({}, {.maxIterations = 2});
-    EXPECT_EQ(cut.error, FemError::NoConvergence);
-    EXPECT_EQ(cut.iterations, 2);
+// However long, high, thin or flat the section, the mesh stays within a bounded size.
+TEST(SeepageSolver, MeshIsBoundedWhateverTheProportions) {
+    const DamInputs sections[] = {
+        {}, {.b = 2e6}, {.m1 = 3000}, {.m2 = 3000}, {.H1 = 0.01, .H2 = 0}, {.b = 1e-9}, {.h = 32, .m = 1000},
+    };
+    for (const DamInputs& in : sections) {
+        const Form1Fields f = fieldsOf(in);
+        if (acceptedSection(f) != FemError::None) continue;
+        const DamMesh mesh = damMesh(damBody(f), {});
+        EXPECT_LE(mesh.nodes.size(), 12000u) << in.b << " " << in.m1 << " " << in.m2 << " " << in.H1;
+        EXPECT_GE(mesh.nodes.size(), 100u);
+    }
 }
 
 }  // namespace
