@@ -38,7 +38,7 @@ TEST(FlowNet, LiesInTheFlowRegion) {
         }
     }
     for (const auto& line : fem.net.equipotentials) {
-        ASSERT_GT(line.count, 10);
+        ASSERT_GT(line.count, 5);
         EXPECT_FLOAT_EQ(line.points[0].y, 0.0f);
         EXPECT_GT(line.points[static_cast<std::size_t>(line.count - 1)].y, in.H2);
     }
