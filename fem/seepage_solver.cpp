@@ -190,10 +190,13 @@ void findExit(FemSeepage& s, const std::vector<int>& boundary) {
             highest = b;
     const SectionPoint a = mesh.nodes[static_cast<std::size_t>(boundary[highest])];
     s.exitPoint = a;
+    // Downstream of it the surface is the seepage face itself: what the columns show there
+    // is the pressure's rounding under the face.
+    std::vector<SectionPoint>& surface = s.freeSurface;
+    std::erase_if(surface, [&](const SectionPoint& p) { return p.x > a.x; });
     if (highest + 1 >= boundary.size()) return;
     const SectionPoint b = mesh.nodes[static_cast<std::size_t>(boundary[highest + 1])];
     s.exitSpan = b.y - a.y;
-    const std::vector<SectionPoint>& surface = s.freeSurface;
     if (surface.size() < 2) return;
     const SectionPoint p = surface[surface.size() - 2], q = surface.back();
     // p + u·(q − p) = a + t·(b − a)
