@@ -330,14 +330,23 @@ FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
             s.release[n] = -inflow[n];
         }
     }
+    // The exit gradient: the steepest of the saturated triangles along the faces the water
+    // leaves by (an edge on them). Not at the drain's toe, where the drain's face meets the
+    // impervious foundation at an obtuse angle: there the gradient grows without bound as the
+    // mesh is refined, a corner of the idealised section rather than a number to check.
     double steepest = -1.0;
     for (std::size_t e = 0; e < triangles; ++e) {
         const auto& t = mesh.triangles[e];
-        const bool atExit = std::any_of(t.begin(), t.end(), [&](int n) {
+        int onFace = 0;
+        bool atToe = false;
+        for (int n : t) {
             const auto i = static_cast<std::size_t>(n);
-            return mesh.kinds[i] == NodeKind::Tailwater || (mesh.kinds[i] == NodeKind::SeepageFace && s.leaving[i]);
-        });
-        if (!atExit || s.wetness[e] < 0.5) continue;
+            const bool leaves =
+                mesh.kinds[i] == NodeKind::Tailwater || (mesh.kinds[i] == NodeKind::SeepageFace && s.leaving[i]);
+            onFace += leaves;
+            atToe = atToe || (leaves && mesh.nodes[i].y == 0.0);
+        }
+        if (onFace < 2 || atToe || s.wetness[e] < 0.5) continue;
         const Gradient g = gradientIn(mesh, head, t);
         const double size = std::sqrt(g.x * g.x + g.y * g.y);
         if (size > steepest) {
