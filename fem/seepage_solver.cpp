@@ -254,9 +254,28 @@ FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
     std::vector<int> swings(nodes, 0);
     // The band starts wide, where the saturation is smooth in the heads and the iteration
     // settles from anywhere, and narrows by halves to half a row as each width settles: each
-    // narrower band starts from the surface of the wider one, close to its own.
-    const double narrowest = 0.5 / options.mesh.rows;
-    double band = 0.5;
+    // narrower band starts from the surface of the wider one, close to its own. Where a
+    // narrower band does not settle in kStageIterations (the surface grazing a face leaning
+    // over the drain can swing to and fro), the solution is the last band's that did.
+    constexpr int kStageIterations = 40;
+    // Settled also means no triangle's saturation stands further than this from what its
+    // heads give: a triangle held back where it swung moves the heads little each time.
+    // A wider band only leads the way to a narrower one, and settles less strictly.
+    constexpr double kSaturationTolerance = 0.01, kLeadingTolerance = 10.0;
+    double band = 0.5, narrowest = 0.5 / options.mesh.rows;
+    int stageStart = 0;
+    struct Settled {
+        std::vector<double> head, wetness;
+        std::vector<char> leaving;
+        double band;
+    };
+    std::vector<Settled> wider;  // each band that settled on the way, the narrowest last
+    auto startStage = [&] {
+        std::fill(share.begin(), share.end(), 1.0);
+        std::fill(lastStep.begin(), lastStep.end(), 0.0);
+        std::fill(swings.begin(), swings.end(), 0);
+        stageStart = s.iterations;
+    };
     HeadSolver solver(mesh);
     bool settled = false;
     while (!settled && s.iterations < options.maxIterations) {
@@ -291,6 +310,8 @@ FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
             s.leaving[n] = leaves;
             if (leaves) ++swings[n];
         }
+        const std::vector<double> applied = s.wetness;
+        double residual = 0.0;
         // The permeability follows the pressure found: all the way where it moves one way,
         // part of the way in a triangle where it swings (the surface passing to and fro over
         // a corner of it), less each time it swings.
@@ -299,6 +320,7 @@ FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
             const double step = saturation(pressureAt(mesh, head, t[0]), pressureAt(mesh, head, t[1]),
                                            pressureAt(mesh, head, t[2]), band) -
                                 s.wetness[e];
+            residual = std::max(residual, std::abs(step));
             if (step * lastStep[e] < 0.0)
                 share[e] = std::max(share[e] * 0.5, 1e-3);
             else
@@ -307,14 +329,32 @@ FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
             s.wetness[e] += share[e] * step;
         }
         const bool still = s.iterations > 1 && !faceChanged;
-        if (band > narrowest && still && move <= 1e-3) {
+        const double strictness = band > narrowest ? kLeadingTolerance : 1.0;
+        if (still && move <= strictness * options.tolerance && residual <= strictness * kSaturationTolerance) {
+            settled = band <= narrowest;
+            if (settled) {
+                // The solution: the heads and the saturation they were solved with.
+                s.wetness = applied;
+                break;
+            }
+            wider.push_back({head, applied, s.leaving, band});
             band = std::max(0.5 * band, narrowest);
-            std::fill(share.begin(), share.end(), 1.0);
-            std::fill(lastStep.begin(), lastStep.end(), 0.0);
-            continue;
+            startStage();
+        } else if (s.iterations - stageStart >= kStageIterations && !wider.empty()) {
+            // This band does not settle: the surface ends on the last that did, settled strictly.
+            head = wider.back().head;
+            s.wetness = wider.back().wetness;
+            s.leaving = wider.back().leaving;
+            band = narrowest = wider.back().band;
+            wider.pop_back();
+            startStage();
         }
-        settled = band == narrowest && still && move <= options.tolerance;
     }
+    // The flows come from the system the heads solved: assembled again from the saturation it had.
+    for (std::size_t e = 0; e < triangles; ++e)
+        conductivity[e] = kResidualPermeability + (1.0 - kResidualPermeability) * s.wetness[e];
+    solver.assemble(conductivity);
+    s.band = band;
     if (!settled) {
         s.error = FemError::NoConvergence;
         return s;
@@ -371,6 +411,7 @@ FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
     for (SectionPoint& p : s.freeSurface) toMetres(p);
     toMetres(s.exitPoint);
     toMetres(s.exitGradientAt);
+    s.band *= H1;
     s.exitSpan *= H1;
     for (double& v : head) v *= H1;
     s.q *= k * H1;

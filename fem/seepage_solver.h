@@ -13,7 +13,8 @@
 //     pressure: as much water passes as under the sharp surface, while a surface passing over
 //     a corner of a triangle changes its permeability smoothly. The band starts at H1/2, where
 //     the iteration settles from anywhere, and narrows by halves to half a row's height, each
-//     width starting from the surface of the wider one.
+//     width starting from the surface of the wider one; where a narrower band does not settle,
+//     the surface is taken on the last band that did (the band is part of the result).
 //   - Boundary: the upstream face at head H1 below the reservoir; the downstream boundary
 //     below the tailwater at H2 (the drain is perfectly permeable, its water loses no head);
 //     the rest of the downstream boundary (the drain's face above the tailwater and the
@@ -63,7 +64,7 @@ inline constexpr double kLongestSection = 1e5;
 
 struct FemOptions {
     MeshDensity mesh{};
-    int maxIterations = 150;
+    int maxIterations = 200;
     double tolerance = 1e-4;  // settled when no head moves by more than this × H1
 };
 
@@ -82,6 +83,7 @@ struct FemSeepage {
     double exitGradient = 0;      // the largest gradient in the saturated triangles where the water leaves
     SectionPoint exitGradientAt{};
     std::vector<SectionPoint> freeSurface;  // from the upstream face to the exit point
+    double band = 0;                        // the pressure band the saturation ramps over at the end, m
     int iterations = 0;
 };
 
