@@ -28,7 +28,8 @@
 // that solution, from a dam full to H1, until q and the exit stand still (Picard's iteration).
 //
 // The discharge is what enters by the upstream face; conservation is exact in this scheme, so it
-// is also what leaves. The exit point is the highest open link of the seepage face.
+// is also what leaves. The exit point is the highest open link of the seepage face, the highest it
+// reached over the last iterations.
 
 #include <algorithm>
 #include <array>
