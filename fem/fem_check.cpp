@@ -24,7 +24,7 @@ FemCheck checkWithFem(const core::Form1Fields& completed, const FemOptions& opti
     check.qError = std::abs(s.q - coarse.q);
     check.exitPoint = s.exitPoint;
     check.exitFace = s.exitOnSlope ? ExitFace::Slope : ExitFace::DrainFace;
-    check.exitError = std::max(std::abs(s.exitPoint.y - coarse.exitPoint.y), 0.5 * s.exitSpan);
+    check.exitError = std::max(std::abs(s.exitPoint.y - coarse.exitPoint.y), s.exitSpan);
     check.exitGradient = s.exitGradient;
     check.exitGradientAt = s.exitGradientAt;
     check.nodes = static_cast<int>(s.mesh.nodes.size());

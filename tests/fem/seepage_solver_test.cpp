@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "core/dam_section.h"
+#include "fem/fem_check.h"
 #include "fem/seepage_solver.h"
+#include "tests/fem/reference_cases.h"
 #include "tests/support/dam_inputs.h"
 
 namespace veltrane::fem {
@@ -165,6 +167,20 @@ TEST(SeepageSolver, MeshIsBoundedWhateverTheProportions) {
         const DamMesh mesh = damMesh(damBody(f), {});
         EXPECT_LE(mesh.nodes.size(), 12000u) << in.b << " " << in.m1 << " " << in.m2 << " " << in.H1;
         EXPECT_GE(mesh.nodes.size(), 100u);
+    }
+}
+
+// Against a solution written independently in the tests (finite volumes on a square grid with
+// cut cells at the faces, its own seepage face and saturation): q within both solutions'
+// stated errors, the water leaving by the same face at a height within both stated errors.
+TEST(SeepageSolver, AgreesWithAnIndependentSolution) {
+    for (const auto& reference : testing::reference::kReferenceCases) {
+        const FemCheck check = checkWithFem(testing::calculated(reference.in));
+        ASSERT_EQ(check.error, FemError::None) << reference.name;
+        EXPECT_NEAR(check.q, reference.q, reference.q * reference.qError + 2 * check.qError) << reference.name;
+        EXPECT_NEAR(check.exitPoint.y, reference.yExit, reference.yExitError + check.exitError) << reference.name;
+        const bool onSlope = reference.face == testing::reference::ExitFace::Slope;
+        EXPECT_EQ(check.exitFace == ExitFace::Slope, onSlope) << reference.name;
     }
 }
 
