@@ -68,14 +68,12 @@ bool isGradient(std::string_view name) { return name.find('J') != std::string_vi
 // The exit gradient of the finite-element solution, when the check judges it, is said to be
 // that, and the formula's follows it with its formula.
 void appendCheckNumber(std::string& out, const core::CheckNumber& number, bool referenceValue, bool numerical) {
-    if (number.name == "J_cr")
-        appendSymbol(out, "Jcr");
-    else if (number.name == "J_FEM")
+    if (number.name == "J_FEM")
         out += "按有限元解的出逸比降 <i>J</i>";
     else if (numerical && number.name == "J")
         appendFormula(out, "公式的 J = q ÷ (k·(H2 + a0))");
     else
-        appendFormula(out, number.name);
+        appendCheckNumberName(out, number.name);
     out += " = ";
     if (isGradient(number.name)) {
         appendGradient(out, number.value);
@@ -191,6 +189,15 @@ void whereTheLinesDisagree(std::string& out, const CaseRecord& record) {
 }
 
 }  // namespace
+
+void appendCheckNumberName(std::string& out, std::string_view name) {
+    if (name == "J_cr")
+        appendSymbol(out, "Jcr");
+    else if (name == "J_FEM")
+        out += "<i>J</i><sub>FEM</sub>";
+    else
+        appendFormula(out, name);
+}
 
 std::string_view plausibilityWarning(core::Check check) {
     return kCheckDescriptions[static_cast<std::size_t>(check)].warning;

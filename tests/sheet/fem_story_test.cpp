@@ -161,6 +161,15 @@ TEST(FemStory, ExitGradientCheckSaysWhichGradientItJudges) {
     }
 }
 
+// The appendix gives the gradient judged under its own name, every digit.
+TEST(FemStory, AppendixNamesTheCheckedGradient) {
+    core::ComputedCase computed = computedCase({});
+    const fem::FemCheck done = madeCheck(computed.fields, fem::ExitFace::DrainFace, 5.5, 2);
+    const std::string sheet = sheetWith(computed, &done);
+    EXPECT_NE(sheet.find("渗流出口比降 <i>J</i><sub>FEM</sub> = <span class=\"full\">0.25<"), std::string::npos);
+    EXPECT_EQ(sheet.find("J_FEM"), std::string::npos);
+}
+
 TEST(FemStory, NumericalCoverUnderTheSlope) {
     const core::Form1Fields f = computedCase({}).fields;
     fem::FemCheck notDone = madeCheck(f, fem::ExitFace::DrainFace, 5.5, 2);
