@@ -107,8 +107,11 @@ void flowNet(SvgCanvas& svg, const fem::FemCheck& fem, const ToPaper& toPaper, P
     svg.polyline(onPaper(fem.net.freeSurface, toPaper), "fem-surface");
     const PaperPoint exit = toPaper(fem.exitPoint);
     svg.circle(exit, 0.8, "fem-exit");
-    svg.text({exit.x + 1.6, exit.y - 1.2}, plain("出逸点（" + std::string(fem::exitFaceText(fem.exitFace)) + "）"),
-             Anchor::Start, "note");
+    // Named by its face up and to the right, in the air above the downstream slope, clear of
+    // the formula's line and the drain's marks around the exit.
+    const PaperPoint label{exit.x + 3.5, exit.y - 6.5};
+    svg.line(exit, {label.x - 0.3, label.y + 0.6}, "fem-exit-leader");
+    svg.text(label, plain("出逸点（" + std::string(fem::exitFaceText(fem.exitFace)) + "）"), Anchor::Start, "note");
 
     const double x = legendAt.x, y = legendAt.y;
     svg.line({x, y - 2.6}, {x + 7, y - 2.6}, "seepage");
