@@ -60,6 +60,7 @@ struct Batch {
     std::vector<PendingRow> rows;
     std::vector<std::string> rendered;  // one for each writer
     std::uint64_t failedRows = 0;
+    std::uint64_t uncheckedRows = 0;
     std::uint64_t bytesRead = 0;
 };
 
@@ -117,6 +118,7 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
         scratch.renderers[w]->reserve(batch.rendered[w], batch.text.size(), batch.rows.size());
     }
     batch.failedRows = 0;
+    batch.uncheckedRows = 0;
     for (const PendingRow& pending : batch.rows) {
         ComputedRow row;
         row.text = std::string_view(batch.text.data() + pending.textBegin, pending.textLength);
@@ -142,6 +144,7 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
         if (row.computed && table.fem) {
             scratch.fem = fem::checkWithFem(scratch.computed.fields);
             row.fem = &scratch.fem;
+            if (scratch.fem.error != fem::FemError::None) ++batch.uncheckedRows;
         }
         if (!row.computed) ++batch.failedRows;
         for (std::size_t w = 0; w < table.writers.size(); ++w) scratch.renderers[w]->render(row, batch.rendered[w]);
@@ -257,6 +260,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
         for (std::size_t w = 0; w < writers.size(); ++w) writers[w]->write(batch.rendered[w]);
         summary.rows += batch.rows.size();
         summary.failedRows += batch.failedRows;
+        summary.uncheckedRows += batch.uncheckedRows;
         if (progress != nullptr) progress->advanced(summary.rows, batch.bytesRead);
         if (batch.text.capacity() > kRoomKept) std::string().swap(batch.text);
         for (std::string& rendered : batch.rendered)

@@ -29,7 +29,9 @@ unsigned computeThreadsFor(std::uint64_t tableBytes, bool fem = false);
 
 struct RunSummary {
     std::uint64_t rows = 0;
-    std::uint64_t failedRows = 0;
+    std::uint64_t failedRows = 0;  // the formula failed
+    // Rows the formula computed whose finite-element check was asked for and not done.
+    std::uint64_t uncheckedRows = 0;
 };
 
 class ProgressListener {

@@ -69,16 +69,23 @@ private:
     std::vector<std::string> pieces_;
 };
 
-// The run's last line, so that a failed row is not noticed only by opening the result.
+// The run's last line, so that a failed row, or a row whose finite-element check was asked for
+// and not done, is not noticed only by opening the result.
 // Written when the results are in place: made without taking memory, and left out when a
 // console finds no memory to convert it, so that it cannot fail a run that is done.
-void tellSummary(ByteSink& error, const RunSummary& summary) try {
-    char line[160];
-    const int length = std::snprintf(
-        line, sizeof line, "veltrane-batch: 共 %llu 个工况，算出 %llu 个，出错 %llu 个%s\n",
-        static_cast<unsigned long long>(summary.rows),
-        static_cast<unsigned long long>(summary.rows - summary.failedRows),
-        static_cast<unsigned long long>(summary.failedRows), summary.failedRows > 0 ? "（原因见 error 列）" : "");
+void tellSummary(ByteSink& error, const RunSummary& summary, bool fem) try {
+    char unchecked[96] = "";
+    if (fem)
+        std::snprintf(unchecked, sizeof unchecked, "，有限元校核未做 %llu 个%s",
+                      static_cast<unsigned long long>(summary.uncheckedRows),
+                      summary.uncheckedRows > 0 ? "（原因见 femError 列）" : "");
+    char line[256];
+    const int length =
+        std::snprintf(line, sizeof line, "veltrane-batch: 共 %llu 个工况，算出 %llu 个，出错 %llu 个%s%s\n",
+                      static_cast<unsigned long long>(summary.rows),
+                      static_cast<unsigned long long>(summary.rows - summary.failedRows),
+                      static_cast<unsigned long long>(summary.failedRows),
+                      summary.failedRows > 0 ? "（原因见 error 列）" : "", unchecked);
     // A standard error that takes no message does not change what the run did.
     static_cast<void>(error.write(std::string_view(line, static_cast<std::size_t>(length))));
 } catch (const std::bad_alloc&) {
@@ -149,7 +156,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
             throw RunError("结果已写入 " + *line.output + "，计算书没有写入：" + files::messageFor(placed.error()));
         }
     }
-    tellSummary(streams.error, summary);
+    tellSummary(streams.error, summary, line.fem);
     return summary.failedRows == 0 ? kAllRowsComputed : kSomeRowsFailed;
 }
 

@@ -15,8 +15,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The columns added to one row: four shortest doubles, the currency text, the error and
 // their delimiters come to well under this.
 constexpr std::size_t kDerivedBytesPerRow = 256;
-// And the check's: three shortest doubles and a reason.
-constexpr std::size_t kFemBytesPerRow = 160;
+// And the check's: five shortest doubles and a reason.
+constexpr std::size_t kFemBytesPerRow = 256;
 
 class ResultRows : public RowRenderer {
 public:
@@ -44,7 +44,6 @@ public:
             }
             if (fem_) renderFem(*row.fem, out);
             out += delimiter;
-            if (fem_) out += encoder_(fem::femErrorText(row.fem->error));
         } else {
             out.append(kDerivedColumnNames.size() + (fem_ ? kFemColumnNames.size() : 0), delimiter);
             out += encoder_(row.reason);
@@ -53,14 +52,16 @@ public:
     }
 
 private:
-    // The check's three columns, empty when it was not made.
+    // The check's numbers, empty when it was not done, and then why it was not.
     void renderFem(const fem::FemCheck& fem, std::string& out) {
         const bool made = fem.error == fem::FemError::None;
         char text[runtime::kMaxDoubleTextLength];
-        for (double value : {fem.q, fem.Q, fem.deviation}) {
+        for (double value : {fem.q, fem.Q, fem.deviation, fem.exitPoint.y, fem.exitGradient}) {
             out += format_.delimiter;
             if (made) out.append(text, runtime::formatDouble(text, value));
         }
+        out += format_.delimiter;
+        out += encoder_(fem::femErrorText(fem.error));
     }
 
     RowFormat format_;

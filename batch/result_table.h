@@ -10,7 +10,7 @@ namespace veltrane::batch {
 
 class ResultTable : public RowWriter {
 public:
-    // fem: with the finite-element check's columns (qFEM, QFEM, 偏差%) after Q.
+    // fem: with the finite-element check's columns (batch/fem_columns.h) between Q and error.
     explicit ResultTable(ByteSink& sink, bool fem = false) : sink_(sink), fem_(fem) {}
 
     void begin(const TableHeader& header) override;

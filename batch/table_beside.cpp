@@ -83,7 +83,7 @@ private:
     std::uint64_t tableBytes_;
 };
 
-BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
+BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener, bool fem) {
     const BesideFiles beside = filesBeside(tableUtf8);
     // Names beside the table may be links: the sheet must not land on the table or the results.
     refuseSheetOverTable(beside.sheet, tableUtf8);
@@ -101,12 +101,12 @@ BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     files::OutputFile results = valueOrRaise(files::OutputFile::open(beside.results));
     files::OutputFile sheetFile = valueOrRaise(files::OutputFile::open(beside.sheet));
 
-    ResultTable resultTable(results);
+    ResultTable resultTable(results, fem);
     SheetWhileSmall sheet(files::todaysLocalDate());
     FailedRows failedRows;
     RowWriter* const writers[] = {&resultTable, &sheet, &failedRows};
     ProgressToListener progress(listener, table->size());
-    const RunOptions options{delimiter, computeThreadsFor(table->size()), std::nullopt};
+    const RunOptions options{delimiter, computeThreadsFor(table->size(), fem), std::nullopt, fem};
     const RunSummary summary = runBatch(*table, writers, options, &progress);
     // Windows replaces no file that is still open.
     table.reset();
@@ -133,6 +133,7 @@ BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener) {
     written.computed = summary.rows - summary.failedRows;
     written.failed = summary.failedRows;
     written.firstFailures = std::move(failedRows.named);
+    if (fem) written.uncheckedRows = summary.uncheckedRows;
     written.resultsPath = beside.results;
     if (sheet.sheet() != nullptr) written.sheetPath = beside.sheet;
     return written;
@@ -147,9 +148,9 @@ BesideFiles filesBeside(const std::string& tableUtf8) {
     return {utf8Of(folder / files::pathFromUtf8(names.results)), utf8Of(folder / files::pathFromUtf8(names.sheet))};
 }
 
-BesideSummary runTableBeside(const std::string& tableUtf8, TableBesideListener& listener) {
+BesideSummary runTableBeside(const std::string& tableUtf8, TableBesideListener& listener, bool fem) {
     try {
-        return run(tableUtf8, listener);
+        return run(tableUtf8, listener, fem);
     } catch (const Cancelled&) {
         return endedEarly(BesideOutcome::cancelled);
     } catch (const RunError& error) {

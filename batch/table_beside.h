@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,19 +66,23 @@ struct BesideSummary {
     std::uint64_t computed = 0;
     std::uint64_t failed = 0;
     std::vector<FailedRow> firstFailures;  // at most kFailedRowsNamed, in table order
-    std::string resultsPath;               // when written, also when refused after the results were placed
-    std::string sheetPath;                 // when written; empty for a table of too many cases
-    std::string refusal;                   // when refused: veltrane-batch's reason, in Chinese
+    // With the finite-element check: the rows computed whose check was not done.
+    std::optional<std::uint64_t> uncheckedRows;
+    std::string resultsPath;  // when written, also when refused after the results were placed
+    std::string sheetPath;    // when written; empty for a table of too many cases
+    std::string refusal;      // when refused: veltrane-batch's reason, in Chinese
 };
 
 // Why a table that does not fit into memory was not run, as veltrane-batch says it.
 inline constexpr std::string_view kNoMemoryReason = "内存不足，计算没有完成";
 
-BesideSummary runTableBeside(const std::string& tableUtf8, TableBesideListener& listener);
+// fem: each computed row checked by the finite-element solution too (veltrane-batch --fem).
+BesideSummary runTableBeside(const std::string& tableUtf8, TableBesideListener& listener, bool fem = false);
 
 // What the engineer is told when a run has written its files or was refused, in Chinese, for
-// a window's summary box or a console: how many cases computed and failed, the first few
-// reasons, and the files written (or why nothing was). Empty for a run the engineer stopped.
+// a window's summary box or a console: how many cases computed and failed (and, with the
+// finite-element check, how many were not checked), the first few reasons, and the files
+// written (or why nothing was). Empty for a run the engineer stopped.
 std::string summaryText(const BesideSummary& summary);
 
 // The question before existing files are replaced, naming them.

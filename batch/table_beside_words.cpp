@@ -63,6 +63,10 @@ std::string summaryText(const BesideSummary& summary) {
     std::string text = summary.failed == 0 ? "全部 " + to_string(summary.computed) + " 个工况均已计算。"
                                            : "已计算 " + to_string(summary.computed) + " 个工况，" +
                                                  to_string(summary.failed) + " 个未能计算。";
+    if (summary.uncheckedRows) {
+        text += "有限元校核未做 " + to_string(*summary.uncheckedRows) + " 个";
+        text += *summary.uncheckedRows > 0 ? "，原因见结果表的 femError 列。" : "。";
+    }
     if (!summary.firstFailures.empty()) {
         text += "\n\n未能计算的工况：";
         for (const FailedRow& failed : summary.firstFailures)

@@ -7,10 +7,10 @@ void computeCase(ComputedCase& computed) {
     computed.values = derivedValues(computed.fields);
 }
 
-CaseReview reviewCase(const ComputedCase& completed) {
+CaseReview reviewCase(const ComputedCase& completed, std::optional<double> numericalExitGradient) {
     const Form1Fields& f = completed.fields;
     return {plausibilityChecks(f),
-            designChecks(f, completed.options),
+            designChecks(f, completed.options, numericalExitGradient),
             seepageLineTable(f),
             drainFaceIntersection(f),
             meanGradient(f),

@@ -4,6 +4,7 @@
 // calculation sheet.
 
 #include <array>
+#include <optional>
 
 #include "core/case_options.h"
 #include "core/derived_quantities.h"
@@ -45,7 +46,8 @@ struct CaseReview {
     DischargeRange kRange;
 };
 
-// For a case whose calculation completed.
-CaseReview reviewCase(const ComputedCase& completed);
+// For a case whose calculation completed. numericalExitGradient: the largest gradient where the
+// water leaves in a numerical solution of the section, when one was made (designChecks).
+CaseReview reviewCase(const ComputedCase& completed, std::optional<double> numericalExitGradient = std::nullopt);
 
 }  // namespace veltrane::core

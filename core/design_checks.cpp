@@ -56,7 +56,8 @@ const std::array<DesignCheckDescription, 5> kDesignCheckDescriptions{{
      "出口比降大于允许比降：出口须设满足反滤准则的反滤层保护"},
 }};
 
-std::array<DesignCheckResult, 5> designChecks(const Form1Fields& f, const CaseOptions& options) {
+std::array<DesignCheckResult, 5> designChecks(const Form1Fields& f, const CaseOptions& options,
+                                              std::optional<double> numericalExitGradient) {
     const double H1 = f.H1.toDouble(), H2 = f.H2.toDouble(), Hd = f.Hd.toDouble(), h = f.h.toDouble();
 
     const DesignCheckResult drain =
@@ -80,14 +81,21 @@ std::array<DesignCheckResult, 5> designChecks(const Form1Fields& f, const CaseOp
         belowFrost = judged(DesignCheck::LineBelowFrostDepth, cover.cover >= *options.frostDepth,
                             {{{"最小距离", cover.cover}, {"冻深", *options.frostDepth}}});
 
-    const double J = exitGradient(f);
-    DesignCheckResult gradient = notChecked(DesignCheck::ExitGradient, "未给出 Gs、n", {{{"J", J}}});
+    // The gradient judged, and the formula's beside it when that is a numerical solution's.
+    const double formulaJ = exitGradient(f);
+    const double J = numericalExitGradient.value_or(formulaJ);
+    std::array<CheckNumber, 4> gradients{{{"J", J}}};
+    if (numericalExitGradient) gradients = {{{"J_FEM", J}, {"J", formulaJ}}};
+    const std::size_t given = numericalExitGradient ? 2 : 1;
+    DesignCheckResult gradient = notChecked(DesignCheck::ExitGradient, "未给出 Gs、n", gradients);
     if (options.Gs && options.n) {
         const double critical = (*options.Gs - 1.0) * (1.0 - *options.n);
         const double allowable = critical / options.safetyFactor;
-        gradient =
-            judged(DesignCheck::ExitGradient, J <= allowable, {{{"J", J}, {"J_cr", critical}, {"[J]", allowable}}});
+        gradients[given] = {"J_cr", critical};
+        gradients[given + 1] = {"[J]", allowable};
+        gradient = judged(DesignCheck::ExitGradient, J <= allowable, gradients);
     }
+    gradient.numerical = numericalExitGradient.has_value();
     return {drain, freeboard, belowSlope, belowFrost, gradient};
 }
 

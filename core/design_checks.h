@@ -6,6 +6,7 @@
 // under 0.5 m above the tailwater fails for every grade), which warns whatever it would be.
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "core/case_options.h"
@@ -35,6 +36,9 @@ struct DesignCheckResult {
     std::array<CheckNumber, 4> numbers{};  // up to the first without a name
     std::string_view notCheckedBecause;    // with NotChecked: "未给出级别" and the like
     bool referenceValue = false;           // the required value could not be confirmed in the standard: 参考值
+    // Judged on a numerical solution's value (numbers[0]) rather than the formula's, which
+    // follows it (numbers[1]).
+    bool numerical = false;
 };
 
 // What each check is, in the order of DesignCheck: its title, condition, the clause it rests
@@ -47,7 +51,16 @@ struct DesignCheckDescription {
 };
 extern const std::array<DesignCheckDescription, 5> kDesignCheckDescriptions;
 
-// In the order of DesignCheck, for fields a calculation completed.
-std::array<DesignCheckResult, 5> designChecks(const Form1Fields& f, const CaseOptions& options);
+// The exit gradient's condition when a numerical solution gives the gradient where the water
+// leaves: the formula's J is an average over the end of its line, the numerical one the
+// largest found at the exit itself.
+inline constexpr std::string_view kNumericalExitGradientCondition =
+    "J ≤ [J] = (Gs − 1)·(1 − n) ÷ 安全系数，J 取数值解出逸处的最大比降";
+
+// In the order of DesignCheck, for fields a calculation completed. numericalExitGradient: the
+// largest gradient where the water leaves, from a numerical solution of the same section when
+// one was made; the exit gradient is then judged on it, the formula's J shown beside it.
+std::array<DesignCheckResult, 5> designChecks(const Form1Fields& f, const CaseOptions& options,
+                                              std::optional<double> numericalExitGradient = std::nullopt);
 
 }  // namespace veltrane::core

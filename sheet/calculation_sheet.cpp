@@ -170,7 +170,10 @@ void recordComputedCase(std::string& records, std::string_view label, const core
     record.label.text = label;
     record.project.text = project;
     record.result = computed;
-    record.review = core::reviewCase(computed);
+    // The exit is judged on the finite-element solution's gradient where the check was done:
+    // the formula's J is an average over the end of its line.
+    const bool femDone = fem != nullptr && fem->error == fem::FemError::None;
+    record.review = core::reviewCase(computed, femDone ? std::optional(fem->exitGradient) : std::nullopt);
     record.drawable = sectionIsDrawable(computed.fields);
     if (fem) {
         record.checkedWithFem = true;

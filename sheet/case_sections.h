@@ -32,6 +32,10 @@ void femSection(std::string& out, const CaseRecord& record);
 // 附：全精度数值: every computed value in the shortest text that reads back as the same Double.
 void fullPrecisionSection(std::string& out, const CaseRecord& record);
 
+// A design check's number's name as the page sets it: "J_cr" and "J_FEM" with their indices
+// lowered, any other as a formula.
+void appendCheckNumberName(std::string& out, std::string_view name);
+
 // What a failed plausibility check means, as the page says it.
 std::string_view plausibilityWarning(core::Check check);
 

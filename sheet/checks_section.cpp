@@ -2,6 +2,7 @@
 #include "core/plausibility_checks.h"
 #include "sheet/case_sections.h"
 #include "sheet/html_text.h"
+#include "sheet/numerical_cover.h"
 #include "sheet/rounded_numbers.h"
 
 namespace veltrane::sheet {
@@ -64,11 +65,15 @@ std::string_view rowClass(core::Outcome outcome) {
 bool isGradient(std::string_view name) { return name.find('J') != std::string_view::npos; }
 
 // A design check's number: its name set as a formula, a gradient to 0.001, a length to 0.01 m.
-void appendCheckNumber(std::string& out, const core::CheckNumber& number, bool referenceValue) {
-    if (number.name == "J_cr")
-        appendSymbol(out, "Jcr");
+// The exit gradient of the finite-element solution, when the check judges it, is said to be
+// that, and the formula's follows it with its formula.
+void appendCheckNumber(std::string& out, const core::CheckNumber& number, bool referenceValue, bool numerical) {
+    if (number.name == "J_FEM")
+        out += "按有限元解的出逸比降 <i>J</i>";
+    else if (numerical && number.name == "J")
+        appendFormula(out, "公式的 J = q ÷ (k·(H2 + a0))");
     else
-        appendFormula(out, number.name);
+        appendCheckNumberName(out, number.name);
     out += " = ";
     if (isGradient(number.name)) {
         appendGradient(out, number.value);
@@ -108,14 +113,14 @@ void designCheckRow(std::string& out, const core::DesignCheckResult& result) {
     out += rowClass(result.outcome);
     appendText(out, check.title);
     out += "</td><td class=\"condition\">";
-    appendCondition(out, check.condition);
+    appendCondition(out, result.numerical ? core::kNumericalExitGradientCondition : check.condition);
     out += "</td><td>";
     bool first = true;
     for (const core::CheckNumber& number : result.numbers) {
         if (number.name.empty()) break;
-        if (!first) out += "，";
+        if (!first) out += result.numerical ? "；" : "，";
         first = false;
-        appendCheckNumber(out, number, result.referenceValue);
+        appendCheckNumber(out, number, result.referenceValue, result.numerical);
     }
     if (result.outcome == core::Outcome::NotChecked) {
         if (!first) out += "；";
@@ -151,7 +156,48 @@ void failedPlausibilityRow(std::string& out, const Form1Fields& f, const core::C
     outcomeCell(out, core::Outcome::Warning);
 }
 
+// Where the water leaves, as a line that reaches the slope or not tells it.
+std::string_view whereItLeaves(bool reachesSlope) {
+    return reachesSlope ? "逸出至排水体以上的下游坝坡" : "在排水体上游坡面逸出";
+}
+
+// One story on the page: where the formula's line and the finite-element free surface part on
+// whether the water reaches the downstream slope above the drain, both covers side by side,
+// and which line to believe. Nothing where they agree, or where the check was not done.
+void whereTheLinesDisagree(std::string& out, const CaseRecord& record) {
+    if (!record.checkedWithFem) return;
+    const core::DesignCheckResult& formula =
+        record.review.designChecks[static_cast<std::size_t>(core::DesignCheck::LineBelowSlope)];
+    const std::optional<double> numerical = numericalCoverUnderSlope(record.result.fields, record.fem);
+    if (formula.outcome == core::Outcome::NotChecked || !numerical) return;
+    const bool formulaReaches = formula.outcome == core::Outcome::Warning;
+    const bool numericalReaches = record.fem.exitFace == fem::ExitFace::Slope || *numerical < 0;
+    if (formulaReaches == numericalReaches) return;
+    out += "<p class=\"case-note lines-disagree\">浸润线与下游坝坡：按公式的浸润线，坡面与浸润线的最小距离为 ";
+    appendLength(out, formula.numbers[0].value);
+    out += " m，";
+    out += whereItLeaves(formulaReaches);
+    out += "；按有限元解的浸润线（见数值校核），最小距离为 ";
+    appendSupportedBy(out, *numerical, record.fem.exitError, 2);
+    out += " m，";
+    out += whereItLeaves(numericalReaches);
+    out += "（出逸点高 ";
+    appendSupportedBy(out, record.fem.exitPoint.y, record.fem.exitError, 2);
+    out +=
+        " m）。两者不一致：有限元解不作公式的简化假定，其浸润线是实际浸润线的较好估计，"
+        "上表的“浸润线在下游坝坡以下”按公式的浸润线判定，宜以有限元解为准复核。</p>\n";
+}
+
 }  // namespace
+
+void appendCheckNumberName(std::string& out, std::string_view name) {
+    if (name == "J_cr")
+        appendSymbol(out, "Jcr");
+    else if (name == "J_FEM")
+        out += "<i>J</i><sub>FEM</sub>";
+    else
+        appendFormula(out, name);
+}
 
 std::string_view plausibilityWarning(core::Check check) {
     return kCheckDescriptions[static_cast<std::size_t>(check)].warning;
@@ -187,7 +233,9 @@ void checksSection(std::string& out, const CaseRecord& record) {
         if (!passed.empty()) passed += "；";
         appendFormula(passed, kCheckDescriptions[static_cast<std::size_t>(result.check)].condition);
     }
-    out += "</tbody></table>\n<p class=\"case-note\">";
+    out += "</tbody></table>\n";
+    whereTheLinesDisagree(out, record);
+    out += "<p class=\"case-note\">";
     if (!passed.empty()) out += "合理性校核通过：" + passed + "。";
     out +=
         "坝顶超高只比安全加高 <i>A</i>，未计波浪爬高与风壅水面高度，排水体顶另须高出波浪爬高："

@@ -85,7 +85,7 @@ void fullPrecisionSection(std::string& out, const CaseRecord& record) {
             std::string name;
             appendText(name, title);
             name += " ";
-            name += formula(number.name == "J_cr" ? "Jcr" : number.name);
+            appendCheckNumberName(name, number.name);
             entries.add(name, number.value);
         }
     }

@@ -32,6 +32,17 @@ void appendFourFigures(std::string& out, double value) {
     if (!appendIfNotFinite(out, value)) out += runtime::significantFiguresText(value, 4);
 }
 
+int decimalsSupportedBy(double error, int most) {
+    if (!(error > 0) || !std::isfinite(error)) return most;
+    int decimals = 0;
+    for (double scaled = error; scaled < 1 && decimals < most; scaled *= 10) ++decimals;
+    return decimals;
+}
+
+void appendSupportedBy(std::string& out, double value, double error, int most) {
+    if (!appendIfNotFinite(out, value)) out += runtime::fixedDecimalText(value, decimalsSupportedBy(error, most));
+}
+
 std::string textOf(void (*append)(std::string&, double), double value) {
     std::string out;
     append(out, value);

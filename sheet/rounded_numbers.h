@@ -21,6 +21,15 @@ void appendGradient(std::string& out, double gradient);
 // Four significant figures: "503.2", "0.001006", "1.006E-07".
 void appendFourFigures(std::string& out, double value);
 
+// The decimals a value whose estimated error is `error` deserves: down to the decimal where the
+// error's first significant digit stands (0.4 → 1, 0.04 → 2, 0.099 → 2, 4 → 0), never fewer
+// than none and never more than `most`; an error of zero, or one that is no number, leaves
+// `most`.
+int decimalsSupportedBy(double error, int most);
+
+// The value to the decimals its error supports: "5.0", "-0.39", "574".
+void appendSupportedBy(std::string& out, double value, double error, int most);
+
 // What one of these (or appendNumber) appends, as a string of its own: for a table's cell.
 std::string textOf(void (*append)(std::string&, double), double value);
 

@@ -130,6 +130,7 @@ svg .fem-surface { fill: none; stroke: #1d4ed8; stroke-width: 0.45; }
 svg .equipotential { fill: none; stroke: #1d4ed8; stroke-width: 0.18; stroke-dasharray: 0.9 0.5; }
 svg .stream-line { fill: none; stroke: #0f766e; stroke-width: 0.22; }
 svg .fem-exit { fill: #1d4ed8; stroke: #fff; stroke-width: 0.2; }
+svg .fem-exit-leader { stroke: #1d4ed8; stroke-width: 0.15; }
 )";
 }
 

@@ -1,4 +1,4 @@
-// --fem: the finite-element check's three columns after Q, or why the check was not made.
+// --fem: the finite-element check's columns after Q, or why the check was not made.
 // The check's digits are not the same on every platform (fem/seepage_solver.h), so the numbers
 // are read back and compared to a tolerance; the rest of each row is compared as text.
 #include <gtest/gtest.h>
@@ -9,11 +9,29 @@
 
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
+#include "fem/fem_check.h"
 #include "files/memory_streams.h"
+#include "runtime/number_text.h"
 #include "tests/batch/worked_example_row.h"
+#include "tests/support/dam_inputs.h"
 
 namespace veltrane::batch {
 namespace {
+
+using veltrane::testing::DamInputs;
+
+// The ten numbers as a table's row, each in its shortest text.
+std::string shortest(double value) {
+    char text[runtime::kMaxDoubleTextLength];
+    return std::string(text, runtime::formatDouble(text, value));
+}
+
+std::string rowOf(const DamInputs& in) {
+    std::string row;
+    for (double value : {in.H1, in.H2, in.Hd, in.m1, in.m2, in.h, in.m, in.b, in.k, in.L})
+        (row += row.empty() ? "" : ",") += shortest(value);
+    return row;
+}
 
 std::vector<std::string> fieldsOf(const std::string& line, char delimiter = ',') {
     std::vector<std::string> fields(1);
@@ -43,49 +61,65 @@ std::string run(const std::string& input, bool fem, unsigned computeThreads = 1)
     return sink.text;
 }
 
+// Each computed row's check, as fem::checkWithFem gives it for the same numbers, in six
+// columns between Q and error; a check not done leaves the numbers empty and says why in
+// femError, and error keeps the formula's failure alone.
 TEST(FemColumns, EachComputedRowCarriesTheCheckOrSaysWhyNot) {
     struct Row {
         const char* what;
-        std::string fields;
-        double qFem;         // 0: the check leaves its columns empty
-        const char* error;   // the error column
-        bool formulaFailed;  // then Lb … Q are empty as well
+        DamInputs in;
+        double qFem;             // 0: the check was not done, or the formula failed
+        fem::FemError femError;  // as the stand-in and the solver both reject it
+        const char* error;       // the formula's
     };
     const std::vector<Row> rows = {
-        {"worked example", testing::workedExampleRow(), 573.57, "", false},
+        {"worked example", {}, 573.57, fem::FemError::None, ""},
         // Charny: k·(H1² − H2²) ÷ (2·b) per metre, exactly, through a rectangle.
-        {"rectangle", "30,5,33,0,0,8,0,30,100,200", 100 * (30.0 * 30 - 5 * 5) / (2 * 30), "", false},
-        {"no flow", "5,30,33,3,2.5,8,1.5,2,100,200", 0, "有限元校核未做：上游水深不高于下游水深，坝内没有渗流", false},
-        {"reservoir at the crest", "33,5,33,3,2.5,8,1.5,2,100,200", 0, "有限元校核未做：上游水位不低于坝顶", false},
-        {"formula fails", "30,5,33,-0.5,2.5,8,1.5,2,100,200", 0, "11 除数为零", true},
+        {"rectangle",
+         {.m1 = 0, .m2 = 0, .m = 0, .b = 30},
+         100 * (30.0 * 30 - 5 * 5) / (2 * 30),
+         fem::FemError::None,
+         ""},
+        {"no flow", {.H1 = 5, .H2 = 30}, 0, fem::FemError::NoWater, ""},
+        {"reservoir at the crest", {.H1 = 33}, 0, fem::FemError::ReservoirOverCrest, ""},
+        {"formula fails", {.m1 = -0.5}, 0, fem::FemError::None, "11 除数为零"},
     };
     std::string input = testing::quantityHeader() + "\n";
-    for (const Row& row : rows) input += row.fields + "\n";
+    for (const Row& row : rows) input += rowOf(row.in) + "\n";
 
     const std::vector<std::string> lines = linesOf(run(input, true));
     ASSERT_EQ(lines.size(), rows.size() + 1);
-    EXPECT_EQ(lines[0], testing::quantityHeader() + ",Lb,dL,Le,a0,Q,qFEM,QFEM,偏差%,error");
+    EXPECT_EQ(lines[0], testing::quantityHeader() + ",Lb,dL,Le,a0,Q,qFEM,QFEM,偏差%,yExitFEM,JExitFEM,femError,error");
     const std::vector<std::string> without = linesOf(run(input, false));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
         const std::vector<std::string> f = fieldsOf(lines[r + 1]);
-        ASSERT_EQ(f.size(), 10u + 5 + 3 + 1) << row.what;
-        // Up to Q as without the check; the error column last.
+        ASSERT_EQ(f.size(), 10u + 5 + 6 + 1) << row.what;
+        // Up to Q as without the check; the formula's error last, as without it.
         const std::vector<std::string> plain = fieldsOf(without[r + 1]);
         EXPECT_EQ(std::vector(f.begin(), f.begin() + 15), std::vector(plain.begin(), plain.begin() + 15)) << row.what;
-        EXPECT_EQ(f[18], row.error) << row.what;
+        EXPECT_EQ(f[21], plain[15]) << row.what;
+        EXPECT_EQ(f[21], row.error) << row.what;
+        EXPECT_EQ(f[20], fem::femErrorText(row.femError)) << row.what;
         if (row.qFem == 0) {
-            EXPECT_EQ(f[15] + f[16] + f[17], "") << row.what;
-            if (row.formulaFailed) {
-                EXPECT_EQ(f[14], "") << row.what;
-            }
+            EXPECT_EQ(f[15] + f[16] + f[17] + f[18] + f[19], "") << row.what;
             continue;
         }
+        // The numbers are the check's own, in their shortest text.
+        const fem::FemCheck check = fem::checkWithFem(veltrane::testing::calculated(row.in));
+        const std::vector<std::string> expected{shortest(check.q), shortest(check.Q), shortest(check.deviation),
+                                                shortest(check.exitPoint.y), shortest(check.exitGradient)};
+        EXPECT_EQ(std::vector(f.begin() + 15, f.begin() + 20), expected) << row.what;
+        // And they mean what their headers say.
         const double q = std::stod(f[15]), Q = std::stod(f[16]), deviation = std::stod(f[17]);
         EXPECT_NEAR(q / row.qFem, 1, 1e-4) << row.what;
-        EXPECT_NEAR(Q, 200 * q, 1e-12 * Q) << row.what;
+        EXPECT_NEAR(Q, row.in.L * q, 1e-12 * Q) << row.what;
         const double formulaQ = std::stod(f[14]);
         EXPECT_NEAR(deviation, (formulaQ - Q) / Q * 100, 1e-9) << row.what;
+        const double yExit = std::stod(f[18]);
+        EXPECT_GE(yExit, row.in.H2) << row.what;
+        EXPECT_LE(yExit, row.in.Hd) << row.what;
+        EXPECT_GE(std::stod(f[19]), 0.0) << row.what;
     }
 }
 
@@ -108,11 +142,11 @@ TEST(FemColumns, WrittenInTheTablesEncoding) {
     const std::string input = "name," + testing::quantityHeader() + "\n\xB0\xD3,5,30,33,3,2.5,8,1.5,2,100,200\n";
     const std::vector<std::string> lines = linesOf(run(input, true));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].ends_with(",\xC6\xAB\xB2\xEE%,error")) << lines[0];  // 偏差%
+    EXPECT_TRUE(lines[0].ends_with(",\xC6\xAB\xB2\xEE%,yExitFEM,JExitFEM,femError,error")) << lines[0];  // 偏差%
     EXPECT_TRUE(
-        lines[1].ends_with(",,,,\xD3\xD0\xCF\xDE\xD4\xAA\xD0\xA3\xBA\xCB\xCE\xB4\xD7\xF6\xA3\xBA"
+        lines[1].ends_with(",,,,,,\xD3\xD0\xCF\xDE\xD4\xAA\xD0\xA3\xBA\xCB\xCE\xB4\xD7\xF6\xA3\xBA"
                            "\xC9\xCF\xD3\xCE\xCB\xAE\xC9\xEE\xB2\xBB\xB8\xDF\xD3\xDA\xCF\xC2\xD3\xCE"
-                           "\xCB\xAE\xC9\xEE\xA3\xAC\xB0\xD3\xC4\xDA\xC3\xBB\xD3\xD0\xC9\xF8\xC1\xF7"))
+                           "\xCB\xAE\xC9\xEE\xA3\xAC\xB0\xD3\xC4\xDA\xC3\xBB\xD3\xD0\xC9\xF8\xC1\xF7,"))
         << lines[1];
 }
 

@@ -13,6 +13,7 @@
 #include "batch/quantity_columns.h"
 #include "batch/sheet_writer.h"
 #include "core/case_options.h"
+#include "fem/fem_check.h"
 #include "tests/batch/program_fixture.h"
 
 namespace veltrane::batch {
@@ -348,6 +349,16 @@ TEST_F(Program, EndsEveryRunOfATableWithASummary) {
          "",
          threeFailed},
         {"a header alone", {}, "H1,H2,Hd,m1,m2,h,m,b,k,L\n", "veltrane-batch: 共 0 个工况，算出 0 个，出错 0 个\n"},
+        // With the finite-element check, the rows whose check was not done (Dam B: no flow).
+        {"all computed and checked",
+         {"--fem"},
+         kTable,
+         "veltrane-batch: 共 1 个工况，算出 1 个，出错 0 个，有限元校核未做 0 个\n"},
+        {"some failed, one not checked",
+         {input, "--fem", "-o", file("结果.csv")},
+         "",
+         "veltrane-batch: 共 5 个工况，算出 2 个，出错 3 个（原因见 error 列），有限元校核未做 1 个（原因见 femError "
+         "列）\n"},
         {"help", {"--help"}, "", ""},
         {"version", {"--version"}, "", ""},
         {"a table that stops the run",
@@ -359,6 +370,19 @@ TEST_F(Program, EndsEveryRunOfATableWithASummary) {
         run(c.arguments, c.standardInput);
         EXPECT_EQ(error.text, c.error) << c.what;
     }
+}
+
+// A row whose check was not done is counted on its own, not as a failed row: its Q stands, the
+// exit status is the formula's, and the reason is in femError, not in error.
+TEST_F(Program, CountsTheRowsWhoseCheckWasNotDone) {
+    const std::string table = kTable + "33,5,33,3,2.5,8,1.5,2,100,200\n30,33,34,3,2.5,8,1.5,2,100,200\n";
+    EXPECT_EQ(run({"--fem"}, table), kAllRowsComputed);
+    EXPECT_EQ(error.text,
+              "veltrane-batch: 共 3 个工况，算出 3 个，出错 0 个，有限元校核未做 2 个（原因见 femError 列）\n");
+    // No flow downstream: the check's reason, and an empty error after it.
+    std::string lastColumns(fem::femErrorText(fem::FemError::NoWater));
+    lastColumns += ",\n";
+    EXPECT_TRUE(output.text.ends_with(lastColumns)) << output.text;
 }
 
 // The help speaks of the system it runs on: Windows has NUL, attributes and access rights,

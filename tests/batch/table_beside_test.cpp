@@ -391,6 +391,18 @@ TEST_F(TableBeside, SaysWhatHappenedInChinese) {
               "第 5 行：b 列为空\n第 6 行：b 列为空\n第 7 行：b 列为空\n另有 2 个，原因见结果表的 error 列。\n\n"
               "结果表：" +
                   b.results + "\n计算书：" + b.sheet);
+    // With the finite-element check, the rows whose check was not done are counted too
+    // (Dam B: no flow); without it, nothing is said of the check.
+    const std::string mixed = kMixedCases;
+    const BesideFiles m = filesBeside(file("m.csv"));
+    const std::string mixedTail = "\n\n未能计算的工况：\n第 4 行：11 除数为零\n第 5 行：b 列为空\n\n结果表：" +
+                                  m.results + "\n计算书：" + m.sheet;
+    EXPECT_EQ(summaryText(runTableBeside(file("m.csv", &mixed), frontEnd, true)),
+              "已计算 2 个工况，2 个未能计算。有限元校核未做 1 个，原因见结果表的 femError 列。" + mixedTail);
+    EXPECT_EQ(summaryText(runTableBeside(file("m.csv", &mixed), frontEnd)),
+              "已计算 2 个工况，2 个未能计算。" + mixedTail);
+    EXPECT_EQ(summaryText(runTableBeside(clear, frontEnd, true)),
+              "全部 1 个工况均已计算。有限元校核未做 0 个。\n\n结果表：" + a.results + "\n计算书：" + a.sheet);
     const BesideSummary refused = runBeside(file("c.csv", &earlier));
     ASSERT_FALSE(refused.refusal.empty());
     EXPECT_EQ(summaryText(refused), "批量计算未能完成，没有写入任何文件。\n\n" + refused.refusal);

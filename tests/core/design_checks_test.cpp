@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "core/seepage.h"
 #include "tests/support/dam_inputs.h"
@@ -20,10 +21,20 @@ using testing::DamInputs;
 struct Case {
     DamInputs in;
     CaseOptions options;
+    std::optional<double> numericalExitGradient = std::nullopt;  // none: the formula's J alone
 };
 
 DesignCheckResult resultOf(const Case& c, DesignCheck check) {
-    return designChecks(calculated(c.in), c.options)[static_cast<std::size_t>(check)];
+    return designChecks(calculated(c.in), c.options, c.numericalExitGradient)[static_cast<std::size_t>(check)];
+}
+
+// A soil whose allowable gradient is 0.495 (安全系数 2.0 by default), below the worked
+// example's J = 0.576 by the formula.
+CaseOptions soil(double Gs = 2.65, double n = 0.4) {
+    CaseOptions options;
+    options.Gs = Gs;
+    options.n = n;
+    return options;
 }
 
 CaseOptions grade(int g, Operation operation = Operation::Normal) {
@@ -154,7 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
                  options.n = n;
                  return Case{{}, options};
              },
-             0.5, 0.1, Outcome::Passed, kNotShown, kNotShown}),
+             0.5, 0.1, Outcome::Passed, kNotShown, kNotShown},
+        // A numerical solution's exit gradient, when there is one, is what the check judges:
+        // it passes exactly up to [J] = 0.495, below the formula's 0.576, which would warn.
+        Edge{"ExitGradientByNumericalSolution", DesignCheck::ExitGradient,
+             [](double J) {
+                 return Case{{}, soil(), J};
+             },
+             0.6, 0.3, Outcome::Passed, kNotShown, (2.65 - 1.0) * (1.0 - 0.4) / 2.0},
+        // And a soil the formula's J fails (Gs = 2: [J] = 0.5) passes under a numerical
+        // gradient of 0.3, down to Gs = 1.6.
+        Edge{"ExitGradientBySoilUnderNumericalSolution", DesignCheck::ExitGradient,
+             [](double Gs) {
+                 CaseOptions options = soil(Gs, 0.5);
+                 options.safetyFactor = 1.0;
+                 return Case{{}, options, 0.3};
+             },
+             1.2, 2, Outcome::Passed, kNotShown, kNotShown}),
     [](const ::testing::TestParamInfo<Edge>& info) { return std::string(info.param.name); });
 
 // The numbers the cover and gradient checks compare, on either side of their edges.
@@ -180,6 +207,42 @@ TEST(DesignChecks, CoverAndGradientNumbersFlipWithTheOutcome) {
     EXPECT_EQ(gradient.numbers[1].value, (2.65 - 1.0) * (1.0 - 0.4));        // J_cr
     EXPECT_EQ(gradient.numbers[2].value, (2.65 - 1.0) * (1.0 - 0.4) / 2.0);  // [J], 安全系数 2.0 by default
     EXPECT_EQ(gradient.outcome, Outcome::Warning);                           // 0.576 > 0.495: filter needed
+}
+
+// With a numerical solution's exit gradient the check shows it first and the formula's after
+// it, judged or not; without one, the formula's alone, as always.
+TEST(DesignChecks, ExitGradientShowsWhichJItJudges) {
+    const double formulaJ = 0.57618921031413095;
+    const double allowable = (2.65 - 1.0) * (1.0 - 0.4) / 2.0;
+    const struct {
+        const char* what;
+        Case c;
+        Outcome outcome;
+        std::array<CheckNumber, 4> numbers;
+    } cases[] = {
+        {"formula, no soil", {{}, {}, {}}, Outcome::NotChecked, {{{"J", formulaJ}}}},
+        {"formula, soil", {{}, soil(), {}}, Outcome::Warning, {{{"J", formulaJ}, {"J_cr", 0.99}, {"[J]", allowable}}}},
+        {"numerical, no soil", {{}, {}, 0.25}, Outcome::NotChecked, {{{"J_FEM", 0.25}, {"J", formulaJ}}}},
+        {"numerical, soil",
+         {{}, soil(), 0.25},
+         Outcome::Passed,
+         {{{"J_FEM", 0.25}, {"J", formulaJ}, {"J_cr", 0.99}, {"[J]", allowable}}}},
+    };
+    for (const auto& c : cases) {
+        const DesignCheckResult result = resultOf(c.c, DesignCheck::ExitGradient);
+        EXPECT_EQ(result.outcome, c.outcome) << c.what;
+        EXPECT_EQ(result.numerical, c.c.numericalExitGradient.has_value()) << c.what;
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) {
+            EXPECT_EQ(result.numbers[i].name, c.numbers[i].name) << c.what << " " << i;
+            EXPECT_NEAR(result.numbers[i].value, c.numbers[i].value, 1e-15) << c.what << " " << i;
+        }
+    }
+    // The other checks do not look at it.
+    const auto plain = designChecks(calculated({}), soil()), numerical = designChecks(calculated({}), soil(), 0.25);
+    for (std::size_t i = 0; i + 1 < plain.size(); ++i) {
+        EXPECT_EQ(plain[i].outcome, numerical[i].outcome) << i;
+        EXPECT_EQ(plain[i].numbers[0].value, numerical[i].numbers[0].value) << i;
+    }
 }
 
 // The worked example with no optional input warns nowhere: what needs the grade, the frost

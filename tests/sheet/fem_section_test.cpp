@@ -56,18 +56,25 @@ TEST(FemSection, WorkedExampleShowsTheCheckAsTheSolverGivesIt) {
         std::string_view row;
         double value;
     } rows[] = {
-        {"单宽渗流量（有限元", fem.q}, {"单宽流出量", fem.outflow},     {"坝段渗流量（有限元）", fem.Q},
-        {"公式的偏差", fem.deviation}, {"出逸点高度", fem.exitPoint.y}, {"出逸点距上游坝踵", fem.exitPoint.x},
+        {"单宽渗流量（有限元", fem.q},
+        {"单宽流出量", fem.outflow},
+        {"坝段渗流量（有限元）", fem.Q},
+        {"公式的偏差", fem.deviation},
+        {"出逸点高度", fem.exitPoint.y},
+        {"出逸点距上游坝踵", fem.exitPoint.x},
+        {"出逸处最大渗透比降", fem.exitGradient},
     };
     for (const auto& [row, value] : rows)
         EXPECT_NE(rowStartingWith(second, row).find(cellText(value)), std::string::npos) << row;
+    EXPECT_NE(rowStartingWith(second, "出逸点所在坡面").find(fem::exitFaceText(fem.exitFace)), std::string::npos);
     // The mesh and the iterations.
-    EXPECT_NE(second.find(std::to_string(fem.nodes) + " 个节点，" + std::to_string(fem.triangles) +
-                          " 个三角形单元；迭代 " + std::to_string(fem.iterations) + " 次收敛"),
+    EXPECT_NE(second.find(std::to_string(fem.nodes) + " 个节点，" + std::to_string(fem.triangles) + " 个三角形单元"),
               std::string::npos);
-    for (std::string_view words :
-         {"试算浸润线法", "线性三角形单元", "完全透水", "逸出面，水头等于高程", "为计算结果；有限元数值解只作校核"})
+    EXPECT_NE(second.find("迭代 " + std::to_string(fem.iterations) + " 次收敛"), std::string::npos);
+    for (std::string_view words : {"固定网格", "线性三角形单元", "残余渗透系数", "完全透水", "水头等于高程", "主动集",
+                                   "加粗一倍的网格", "为计算结果；有限元数值解只作校核"})
         EXPECT_NE(second.find(words), std::string::npos) << words;
+    EXPECT_EQ(second.find("试算浸润线法"), std::string::npos);
 
     // The flow net over the section: every line the net holds, the free surface, its exit.
     EXPECT_NE(second.find("<title>有限元流网图</title>"), std::string::npos);
@@ -75,6 +82,8 @@ TEST(FemSection, WorkedExampleShowsTheCheckAsTheSolverGivesIt) {
     EXPECT_EQ(occurrences(second, "class=\"stream-line\""), fem.net.streamLines.size() + 1);
     EXPECT_EQ(occurrences(second, "class=\"fem-surface\""), 2u);
     EXPECT_EQ(occurrences(second, "class=\"fem-exit\""), 2u);
+    // The exit point named by its face beside it.
+    EXPECT_NE(second.find("出逸点（" + std::string(fem::exitFaceText(fem.exitFace)) + "）</text>"), std::string::npos);
 }
 
 TEST(FemSection, CaseTheSolverCannotHandleSaysWhy) {
