@@ -13,7 +13,7 @@ void BM_SeepageFemWorkedExample(benchmark::State& state) {
     core::Form1Fields f;
     testing::store(f, {});
     for (auto _ : state) {
-        const fem::FemSeepage s = fem::solveSeepageFem(f);
+        const fem::FemSeepage s = fem::solveSeepage(f);
         benchmark::DoNotOptimize(s.q);
     }
 }
