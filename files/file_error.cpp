@@ -24,6 +24,8 @@ std::string whatFailed(FileFailure failure, const std::string& name) {
         return "输出文件 " + name + " 是一个目录";
     case FileFailure::outputIsBlockDeviceOrSocket:
         return "输出文件 " + name + " 是块设备或套接字，不能写入";
+    case FileFailure::outputNotRegularFile:
+        return "输出文件 " + name + " 不是普通文件，不能把结果写在那里";
     case FileFailure::outputReadOnly:
         return "输出文件 " + name + " 是只读的，不能替换";
     case FileFailure::outputLinkLoop:

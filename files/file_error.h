@@ -22,6 +22,7 @@ enum class FileFailure {
     outputNameEmpty,
     outputIsFolder,
     outputIsBlockDeviceOrSocket,
+    outputNotRegularFile,  // where only a regular file may stand; the reason says what is there
     outputReadOnly,
     outputLinkLoop,
     outputLinkUnreadable,

@@ -7,12 +7,20 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/sheet_writer.h"
@@ -228,6 +236,102 @@ TEST_F(TableBeside, RefusesASheetThatLeadsToTheTableOrTheResults) {
     }
 }
 #endif
+
+// A named pipe opened for reading after a few seconds, and kept open until the end, so that a
+// run that opened it for writing goes on instead of waiting for ever. Nothing on Windows,
+// where opening a pipe does not wait.
+class LatePipeReader {
+public:
+    explicit LatePipeReader(const std::string& name) {
+#ifndef _WIN32
+        thread_ = std::thread([this, name] {
+            std::unique_lock lock(mutex_);
+            if (ended_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; })) return;
+            struct stat status {};
+            if (stat(name.c_str(), &status) == 0 && S_ISFIFO(status.st_mode))
+                descriptor_ = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        });
+#else
+        static_cast<void>(name);
+#endif
+    }
+    ~LatePipeReader() {
+#ifndef _WIN32
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+        if (descriptor_ >= 0) close(descriptor_);
+#endif
+    }
+
+private:
+#ifndef _WIN32
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    int descriptor_ = -1;
+    std::thread thread_;
+#endif
+};
+
+// What stands where a file beside the table is to go and cannot be written is refused before
+// the question and before any work, with what it is: a folder, a pipe (nobody reads it, and
+// opening it to write would wait for ever), a device, or another name of the table (the
+// results would replace it). The question never comes and the table stays as it was.
+TEST_F(TableBeside, RefusesWhatStandsWhereAFileIsToGoAtOnce) {
+    const struct {
+        const char* what;
+        std::function<void(const BesideFiles& beside, const std::string& table)> plant;
+        const char* reasonEnd;  // how the refusal ends
+    } cases[] = {
+        {"a folder as the results",
+         [](const BesideFiles& beside, const std::string&) {
+             fs::create_directory(files::pathFromUtf8(beside.results));
+         },
+         " 是一个目录"},
+        {"a folder as the sheet",
+         [](const BesideFiles& beside, const std::string&) { fs::create_directory(files::pathFromUtf8(beside.sheet)); },
+         " 是一个目录"},
+        {"a hard link to the table as the results",
+         [](const BesideFiles& beside, const std::string& table) {
+             fs::create_hard_link(files::pathFromUtf8(table), files::pathFromUtf8(beside.results));
+         },
+         "写结果会把表替换掉；请删去或改名 "},
+#ifndef _WIN32
+        {"a link to the table as the results",
+         [](const BesideFiles& beside, const std::string&) { fs::create_symlink("t.csv", beside.results); },
+         "写结果会把表替换掉；请删去或改名 "},
+        {"a named pipe as the results",
+         [](const BesideFiles& beside, const std::string&) { ASSERT_EQ(mkfifo(beside.results.c_str(), 0600), 0); },
+         "不是普通文件，不能把结果写在那里：它是命名管道"},
+        {"a link to a device as the results",
+         [](const BesideFiles& beside, const std::string&) { fs::create_symlink("/dev/null", beside.results); },
+         "不是普通文件，不能把结果写在那里：它是设备"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyFolder();
+        frontEnd.asked.clear();
+        const std::string table = file("t.csv", &kTable);
+        const BesideFiles beside = filesBeside(table);
+        c.plant(beside, table);
+        const std::vector<std::string> before = folderListing();
+        // Should the run open a pipe nobody reads, the pipe is read after a while, so that
+        // the test fails rather than waits for ever.
+        const LatePipeReader reader(beside.results);
+
+        const BesideSummary summary = runBeside(table);
+        EXPECT_EQ(summary.outcome, BesideOutcome::refused);
+        EXPECT_NE(summary.refusal.find(c.reasonEnd), std::string::npos) << summary.refusal;
+        EXPECT_TRUE(frontEnd.asked.empty());
+        EXPECT_EQ(contents(table), kTable);
+        EXPECT_EQ(folderListing(), before);
+    }
+}
 
 #ifdef _WIN32
 // A spreadsheet keeps the file it shows open and lets nobody delete it. Whichever of the pair
