@@ -127,6 +127,13 @@ TEST(BatchRun, RefusesTablesItCannotRead) {
         {"H1,H2,Hd,m1,m2,h,m,b,k,L,H1\n", "第 1 行：表头中 H1 列出现了两次"},
         {"H1,H2,Hd,m1,m2,h,m,b,k,L\n30,5,33,3,2.5,8,1.5,2,100,200\n1,2,3\n", "第 3 行：有 3 个字段，而表头有 10 个"},
         {"H1,H2,Hd,m1,m2,h,m,b,k,L\n\"30\",5,33,3,2.5,8,1.5,2,100,\"200\n", "第 2 行：引号未闭合"},
+        // Names that only look like a column's: a traditional input method, full-width letters.
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L,級別\n", "第 1 行：列名 級別 是否应为 级别？"},
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L,安全係數\n", "第 1 行：列名 安全係數 是否应为 安全系数？"},
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L, 凍深\n", "第 1 行：列名 凍深 是否应为 冻深？"},
+        {"Ｈ１,H2,Hd,m1,m2,h,m,b,k,L\n", "第 1 行：列名 Ｈ１ 是否应为 H1？"},
+        {"H1,H2,Hd,m1,m2,h,m,b,ｋ下限,k,L\n", "第 1 行：列名 ｋ下限 是否应为 k下限？"},
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L,工程,\xE5\xB7\xA5\xE7\xA8\x8B\xE3\x80\x80\n", "第 1 行：表头中 工程 列出现了两次"},
     };
     for (const auto& [input, message] : cases) {
         try {
@@ -138,6 +145,43 @@ TEST(BatchRun, RefusesTablesItCannotRead) {
     }
     // Blanks around a name are no part of it.
     EXPECT_EQ(run("H1, H2, Hd, m1, m2, h, m, b, k, L\n").summary.rows, 0u);
+}
+
+// A header cell that is a column's name once the blanks around it are set aside, full-width
+// ones too, is that column: its cells are read, here a grade beyond the five there are.
+TEST(BatchRun, ReadsAColumnWhoseNameHasBlanksAround) {
+    for (const char* grade : {"级别", " 级别\t", "级别\xE3\x80\x80", "\xE3\x80\x80级别 "}) {
+        SCOPED_TRACE(grade);
+        const Outcome outcome = run(std::string(kHeader) + "," + grade + "\n" + testing::workedExampleRow() + ",9\n");
+        EXPECT_EQ(outcome.summary.failedRows, 1u);
+        EXPECT_TRUE(outcome.output.ends_with(",级别 列应为 1～5 的整数\n")) << outcome.output;
+    }
+}
+
+// A row whose every cell is empty, or holds only blanks, is a blank row and skipped as one:
+// a spreadsheet writes ",,,,,,,,,," for rows whose cells were formatted and left empty.
+TEST(BatchRun, SkipsRowsOfEmptyCells) {
+    const std::string row = testing::workedExampleRow() + "\n";
+    const std::string clean = std::string(kHeader) + "\n" + row + row + row;
+    const Outcome expected = run(clean);
+    ASSERT_EQ(expected.summary.rows, 3u);
+    const char* const blankRows[] = {
+        ",,,,,,,,,\n",        ",,,,,,,,,\r\n,,,,,,,,,\r\n", " , ,\t,,,,,,,\n", "\"\",,,,,,,,,\"\"\n",
+        ",,\xE3\x80\x80,,\n",  // a full-width blank, and fewer cells than the header has
+        ",,,,,,,,,,,,,,,,\n",  // more
+    };
+    for (const char* blank : blankRows) {
+        SCOPED_TRACE(blank);
+        const std::string table = std::string(kHeader) + "\n" + blank + row + blank + row + row + blank;
+        for (unsigned threads : {1u, 2u}) {
+            const Outcome outcome = run(table, {',', threads, std::nullopt});
+            EXPECT_EQ(outcome.summary.rows, 3u);
+            EXPECT_EQ(outcome.summary.failedRows, 0u);
+            EXPECT_EQ(outcome.output, expected.output);
+        }
+    }
+    // A row with something in one cell is a row, and fails for the cells it lacks.
+    EXPECT_EQ(run(std::string(kHeader) + "\n,,,,,,,,,x\n").summary.failedRows, 1u);
 }
 
 TEST(BatchRun, ThreadsChangeNoByte) {

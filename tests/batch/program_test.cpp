@@ -164,6 +164,16 @@ TEST_F(Program, ExplainsAWrongCommandLine) {
     EXPECT_NE(error.text.find("无法在输出文件"), std::string::npos) << error.text;
 }
 
+// Rows of empty cells, as a spreadsheet writes rows it formatted and left empty, are blank
+// rows: not cases, not failures.
+TEST_F(Program, SkipsTheRowsASpreadsheetLeftEmpty) {
+    const std::string row = testing::workedExampleRow() + "\r\n";
+    const std::string table =
+        testing::quantityHeader() + "\r\n" + row + row + row + ",,,,,,,,,\r\n,,,,,,,,,\r\n,,,,,,,,,\r\n";
+    EXPECT_EQ(run({file("t.csv", &table)}), kAllRowsComputed);
+    EXPECT_EQ(error.text, testing::summaryLine(3, 0));
+}
+
 TEST_F(Program, AnswersHelpAndVersion) {
     EXPECT_EQ(run({"--version"}), kAllRowsComputed);
     EXPECT_EQ(output.text, "1.00\n");
