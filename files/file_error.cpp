@@ -40,6 +40,8 @@ std::string whatFailed(FileFailure failure, const std::string& name) {
         return "写入输出文件 " + name + " 时出错";
     case FileFailure::outputCannotPlace:
         return "无法把结果放到输出文件 " + name + " 的位置";
+    case FileFailure::scratchFailed:
+        return "在临时文件夹中暂存结果时出错";
     case FileFailure::noRandomName:
         return "无法取得随机数来命名临时文件";
     case FileFailure::tooManyTemporaries:

@@ -31,6 +31,7 @@ enum class FileFailure {
     outputWriteFailed,
     outputCannotPlace,  // the finished result cannot replace the target
     noRandomName,
+    scratchFailed,  // rows put aside in the temporary folder could not be written or read back
     tooManyTemporaries,
 };
 
