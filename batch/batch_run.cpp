@@ -273,7 +273,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
     const TableHeader header{
         record.text,
         reader.hadByteOrderMark(),
-        {options.delimiter, record.lineEnd.empty() ? "\n" : record.lineEnd, reader.encoding()},
+        {options.delimiter, record.lineEnd.empty() ? "\n" : record.lineEnd, reader.encoding(), reader.utf16Order()},
     };
     for (RowWriter* writer : writers) writer->begin(header);
 

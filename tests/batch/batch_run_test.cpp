@@ -8,7 +8,9 @@
 #include "batch/run_error.h"
 #include "files/memory_streams.h"
 #include "files/text_encoding.h"
+#include "files/utf16.h"
 #include "tests/batch/table_generator.h"
+#include "tests/batch/utf16_text.h"
 #include "tests/batch/worked_example_row.h"
 
 #ifdef __linux__
@@ -116,6 +118,31 @@ TEST(BatchRun, KeepsTheByteOrderMarkLineEndingsAndDelimiter) {
     EXPECT_EQ(run(tabs, {'\t', 1, std::nullopt}).output,
               "H1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tname\tLb\tdL\tLe\ta0\tQ\terror\n"
               "30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\ta,b\t\t\t\t\t\t11 除数为零\n");
+}
+
+// Excel's "Unicode 文本": UTF-16 with its mark, tab-separated. Read in either byte order and in
+// pieces that cut units and pairs of surrogates in two; the result comes back in the same
+// encoding, its error column too. "上" and "三" hold the bytes of a line end and a tab.
+TEST(BatchRun, ReadsAndWritesUtf16InItsByteOrder) {
+    const std::u16string table =
+        u"上游工况\tH1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\r\n"
+        u"三号坝\U0001F30A\t30\t5\t33\t3\t2.5\t8\t1.5\t2\t100\t200\r\n"
+        u"\t\t\r\n"
+        u"乙\t30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\r\n";
+    const std::u16string expected =
+        u"上游工况\tH1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tLb\tdL\tLe\ta0\tQ\terror\r\n"
+        u"三号坝\U0001F30A\t30\t5\t33\t3\t2.5\t8\t1.5\t2\t100\t200\t69\t12.857142857142858\t81.85714285714286\t"
+        u"3.732528463260607\t100631.7736\t\r\n"
+        u"乙\t30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\t\t\t\t\t\t11 除数为零\r\n";
+    for (const files::Utf16Order order : {files::Utf16Order::littleEndian, files::Utf16Order::bigEndian}) {
+        for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::string::npos}) {
+            SCOPED_TRACE(piece);
+            const Outcome outcome = run(testing::utf16Bytes(table, order), {'\t', 1, std::nullopt}, piece);
+            EXPECT_EQ(outcome.summary.rows, 2u);
+            EXPECT_EQ(outcome.summary.failedRows, 1u);
+            EXPECT_EQ(outcome.output, testing::utf16Bytes(expected, order));
+        }
+    }
 }
 
 TEST(BatchRun, RefusesTablesItCannotRead) {

@@ -72,13 +72,14 @@ TEST_F(Program, WritesNothingWhenTheInputIsUnusable) {
     const std::string ragged = std::string(kTable) + "1,2\n";
     std::string utf16 = "\xFF\xFE";
     for (char c : std::string(kTable)) (utf16 += c) += '\0';
+    utf16 += std::string("\x00\xD8\n\x00", 4);  // half a pair of surrogates
     const std::string gbkAfterMark = "\xEF\xBB\xBF" + std::string(kTable) + "\xB0\xD3,1\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {file("malformed.csv", &malformed), "第 5 行：引号未闭合"},
         {file("no-k.csv", &noK), "第 1 行：表头缺少 k 列"},
         {file("ragged.csv", &ragged), "第 3 行：有 2 个字段"},
         {file("absent.csv"), "找不到输入文件"},
-        {file("utf16.csv", &utf16), "输入是 UTF-16 编码的文字"},
+        {file("utf16.csv", &utf16), "第 3 行：不是合格的 UTF-16 编码的文字"},
         {file("mixed.csv", &gbkAfterMark), "第 3 行：不是 UTF-8 编码的文字，像是 GBK"},
     };
     for (const auto& [input, message] : cases) {

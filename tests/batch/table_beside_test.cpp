@@ -26,6 +26,7 @@
 #include "batch/sheet_writer.h"
 #include "tests/batch/program_fixture.h"
 #include "tests/batch/table_generator.h"
+#include "tests/batch/utf16_text.h"
 
 namespace veltrane::batch {
 namespace {
@@ -98,6 +99,11 @@ TEST_F(TableBeside, WritesWhatTheBatchWritesBesideIt) {
         "\xCD\xC1\xCA\xAF\xB0\xD3\xBC\xD7,30,5,33,3,2.5,8,1.5,2,100,200\r\n"  // 土石坝甲
         "\xB0\xD3\xD2\xD2,30,5,33,3,2.5,8,1.5,2\xC3\xD7,100,200\r\n";         // 坝乙, 2米
     const std::string tabbed = withTabs(kMixedCases);
+    // Excel's "Unicode 文本"; "上" holds the byte of a line end, "三" that of a tab.
+    const std::string unicode = testing::utf16Bytes(
+        u"上游工况\tH1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\r\n"
+        u"三号坝\t30\t5\t33\t3\t2.5\t8\t1.5\t2\t100\t200\r\n",
+        files::Utf16Order::littleEndian);
     struct Case {
         const char* name;
         std::string table;
@@ -111,6 +117,7 @@ TEST_F(TableBeside, WritesWhatTheBatchWritesBesideIt) {
         {"gbk.txt", gbk, false, "gbk-结果.txt", "gbk-计算书.html"},
         {"tabs.txt", tabbed, true, "tabs-结果.txt", "tabs-计算书.html"},
         {"表", kMixedCases, false, "表-结果.csv", "表-计算书.html"},
+        {"unicode.txt", unicode, true, "unicode-结果.txt", "unicode-计算书.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +133,7 @@ TEST_F(TableBeside, WritesWhatTheBatchWritesBesideIt) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(folderListing(), expected);
         const auto [results, sheet] = whatTheBatchWrites(table, c.tabs);
+        EXPECT_EQ(results.starts_with("\xFF\xFE"), c.table.starts_with("\xFF\xFE"));
         EXPECT_EQ(contents(summary.resultsPath), results);
         EXPECT_EQ(contents(summary.sheetPath), sheet);
     }
