@@ -188,6 +188,33 @@ TEST_F(Program, AnswersHelpAndVersion) {
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
 }
 
+// How many columns a line takes on a Chinese terminal: an ASCII character one, the minus sign
+// one, every other character two (wide, full-width, and those of ambiguous width, which a
+// Chinese terminal draws wide: “”·×÷²√).
+std::size_t terminalColumns(std::string_view utf8) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        columns += lead < 0x80 || utf8.substr(i, length) == "−" ? 1 : 2;
+        i += length;
+    }
+    return columns;
+}
+
+// --help fits a terminal of 80 columns, line by line.
+TEST_F(Program, HelpFitsEightyColumns) {
+    ASSERT_EQ(run({"--help"}), kAllRowsComputed);
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < output.text.size(); ++lines) {
+        const std::size_t end = output.text.find('\n', at);
+        const std::string_view line = std::string_view(output.text).substr(at, end - at);
+        EXPECT_LE(terminalColumns(line), 80u) << line;
+        at = end + 1;
+    }
+    EXPECT_GT(lines, 50u);
+}
+
 // The lines of --help that describe a column: count lines from the one that starts with its
 // name; empty when there is none.
 std::string helpLinesOf(const std::string& help, std::string_view column, int count) {
