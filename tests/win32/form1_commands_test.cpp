@@ -191,9 +191,12 @@ TEST_F(Form1CommandsTest, ASavedSheetThatCannotBeOpenedIsSaidAsItIs) {
                 }))
                 return;
             said = messageOf(box);
-            // The box's icon, in the static control a message box keeps it in.
-            const auto shown = reinterpret_cast<HICON>(SendDlgItemMessageW(box, 0x14, STM_GETICON, 0, 0));
-            iconAsExpected = shown == LoadIconW(nullptr, c.icon);
+            // The box's icon, in the static control a message box keeps it in: 0x14 on Windows,
+            // 0x440 (stc1) under Wine.
+            HICON shown = nullptr;
+            for (int id : {0x14, 0x440})
+                if (!shown) shown = reinterpret_cast<HICON>(SendDlgItemMessageW(box, id, STM_GETICON, 0, 0));
+            iconAsExpected = shown != nullptr && shown == LoadIconW(nullptr, c.icon);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
         runFromSystemMenu(ui::WindowCommand::SaveSheet);
