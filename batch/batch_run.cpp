@@ -81,11 +81,36 @@ struct RowScratch {
     std::vector<std::unique_ptr<RowRenderer>> renderers;
 };
 
+// A record whose every cell is empty or holds only blanks is a blank row, no case: a
+// spreadsheet writes ",,,,,," for rows whose cells were formatted and left empty.
+bool isBlankRow(const Record& record, TextEncoding encoding) {
+    const std::string_view ideographicSpace = encoding == TextEncoding::Gbk ? "\xA1\xA1" : "\xE3\x80\x80";
+    return std::all_of(record.fields.begin(), record.fields.end(), [&](const FieldSpan& field) {
+        std::string_view value = record.text.substr(field.begin, field.end - field.begin);
+        while (!value.empty()) {
+            if (value.front() == ' ' || value.front() == '\t')
+                value.remove_prefix(1);
+            else if (value.starts_with(ideographicSpace))
+                value.remove_prefix(ideographicSpace.size());
+            else
+                return false;
+        }
+        return true;
+    });
+}
+
+// The next record that is not a blank row.
+bool nextRow(CsvReader& reader, Record& record) {
+    while (reader.next(record))
+        if (!isBlankRow(record, reader.encoding())) return true;
+    return false;
+}
+
 bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& batch) {
     batch.text.clear();
     batch.rows.clear();
     const std::size_t rowsPerBatch = table.fem ? kCheckedRowsPerBatch : kRowsPerBatch;
-    while (batch.rows.size() < rowsPerBatch && batch.text.size() < kTextPerBatch && reader.next(record)) {
+    while (batch.rows.size() < rowsPerBatch && batch.text.size() < kTextPerBatch && nextRow(reader, record)) {
         if (record.fields.size() != table.columns.columnCount)
             throw TableError(record.line, "有 " + std::to_string(record.fields.size()) + " 个字段，而表头有 " +
                                               std::to_string(table.columns.columnCount) + " 个");
@@ -246,12 +271,12 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
                     ProgressListener* progress) {
     CsvReader reader(source, options.delimiter, options.encoding);
     Record record;
-    if (!reader.next(record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
+    if (!nextRow(reader, record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
     const Table table{findQuantityColumns(record, reader.encoding()), reader.encoding(), writers, options.fem};
     const TableHeader header{
         record.text,
         reader.hadByteOrderMark(),
-        {options.delimiter, record.lineEnd.empty() ? "\n" : record.lineEnd, reader.encoding()},
+        {options.delimiter, record.lineEnd.empty() ? "\n" : record.lineEnd, reader.encoding(), reader.utf16Order()},
     };
     for (RowWriter* writer : writers) writer->begin(header);
 

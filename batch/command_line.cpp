@@ -13,6 +13,8 @@ namespace veltrane::batch {
 namespace {
 
 constexpr unsigned kMostThreads = 64;
+// The width --help keeps to.
+constexpr std::size_t kTerminalColumns = 80;
 
 [[noreturn]] void usageError(const std::string& what) { throw RunError(what + "（用 --help 查看用法）"); }
 
@@ -49,6 +51,24 @@ std::size_t displayWidth(std::string_view utf8) {
             width += 2;
     }
     return width;
+}
+
+// text appended to the last line of list, the part that would run past a terminal's columns
+// on the next line, after indent: broken after the last "，" that fits.
+void appendWrapped(std::string& list, std::string_view text, std::string_view indent) {
+    const std::size_t lineStart = list.rfind('\n') + 1;  // 0 when there is no line before
+    const std::size_t room = kTerminalColumns - displayWidth(std::string_view(list).substr(lineStart));
+    if (displayWidth(text) <= room) {
+        list += text;
+        return;
+    }
+    constexpr std::string_view kComma = "，";
+    std::size_t cut = text.rfind(kComma);
+    while (cut != std::string_view::npos && displayWidth(text.substr(0, cut + kComma.size())) > room)
+        cut = cut == 0 ? std::string_view::npos : text.rfind(kComma, cut - 1);
+    const std::size_t first = cut == std::string_view::npos ? 0 : cut + kComma.size();
+    ((list += text.substr(0, first)) += "\n") += indent;
+    list += text.substr(first);
 }
 
 // Two lines for each optional column: its name, the quantity's name and unit and what its
@@ -89,7 +109,7 @@ std::string derivedColumnList() {
         list.append(4 - quantity.symbol.size(), ' ');
         list += quantity.name;
         if (!quantity.unit.empty()) list += "（" + std::string(quantity.unit) + "）";
-        if (!quantity.note.empty()) list += "：" + std::string(quantity.note);
+        if (!quantity.note.empty()) appendWrapped(list, "：" + std::string(quantity.note), "        ");
         list += "\n        = " + std::string(quantity.formula) + "\n";
     }
     return list;
@@ -128,10 +148,11 @@ std::string consoleNote() {
     return R"(  输入是文件、标准错误是控制台窗口、结果又不显示在这个窗口里（用了 -o，或标准
   输出已重定向）时，在标准错误上显示进度条：已完成的比例和每秒行数。
   控制台窗口里的中文不论代码页都能正确显示；重定向到文件或管道的文字是 UTF-8。
-  在资源管理器中把一张表拖到 veltrane-batch.exe 上：结果写在表的旁边（“表名-结果.csv”，
-  不超过 )" +
-           std::to_string(kMostSheetCases) + R"( 个工况时另有“表名-计算书.html”），与窗口的“批量计算…”相同；
-  已有这些文件时先问是否替换；算完显示小结，按任意键关闭窗口。
+  在资源管理器中把一张表拖到 veltrane-batch.exe 上：结果写在表的旁边
+  （“表名-结果.csv”，不超过 )" +
+           std::to_string(kMostSheetCases) + R"( 个工况时另有“表名-计算书.html”），与窗口的
+  “批量计算…”相同；已有这些文件时先问是否替换；算完显示小结，
+  按任意键关闭窗口。
 )";
 }
 #else
@@ -201,7 +222,8 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
 }
 
 std::string helpText() {
-    return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--sheet 计算书] [--fem] [--tsv] [--encoding 编码] [--threads N]
+    return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--sheet 计算书] [--fem] [--tsv]
+                      [--encoding 编码] [--threads N]
 
 逐行计算一张工况表中每座堆石棱体排水土石坝的渗流量 Q。读数规则、公式与货币值
 和 Veltrane 窗口完全相同：同样的数得到与窗口所示一模一样的 Q。
@@ -210,16 +232,20 @@ std::string helpText() {
   CSV 表（RFC 4180：含逗号、引号或换行的字段用双引号括起，字段内的引号写两次；
   行尾 CRLF、LF 或单独的 CR）。省略输入文件或写 - 时读标准输入。
   编码为 UTF-8（可带字节顺序标记）或 GBK（中文版 Excel 存的 CSV 就是 GBK），
-  自动识别，也可用 --encoding 指明。UTF-16 编码的表（Excel 的“Unicode 文本”）
-  须先另存为这两种之一。
+  自动识别，也可用 --encoding 指明；带字节顺序标记的 UTF-16（Excel 的
+  “Unicode 文本”，以制表符分隔，须加 --tsv）也能读。
   一条记录（含换行的字段使它跨几行）最长 )" +
            std::to_string(kLongestRecord >> 20) + " MiB，最多 " + std::to_string(kMostFields) + R"( 个字段；所以
-  内存至多用到 200 MB 左右（最长记录的三倍），与表的行数无关。
+  内存至多用到 200 MB 左右（最长记录的三倍），与表的行数无关：等着写出的行
+  暂存在磁盘上（-o 的临时文件里，或结果写到标准输出时临时文件夹里的临时文件）。
   第一行是列名，须含这十列（区分大小写，顺序不限），与窗口的十个输入框一一对应：
 )" + quantityList() +
            R"(  b 是坝顶宽度：渗径长度 Lb 中位于上、下游坝坡之间的那段水平长度，
   不是堆石棱体的顶宽。
-  其他列（如工况名称）原样带到输出。空行跳过。
+  列名前后的空格（半角或全角）不算；与列名只差繁简体或全角半角的（如 級別、
+  Ｈ１）不认，报错问“列名 級別 是否应为 级别？”。其他列（如工况名称）原样带到
+  输出。空行跳过：什么都没有的行，和每格都空着或只有空格的行（Excel 为设了格式
+  的空行写的 ,,,,）。
   每个字段必须恰好是一个数，按窗口的读法（可有空格，可用全角数字），
   不能为空，数后不能有别的文字。
   另可有以下可选列（同样按列名找，区分大小写，顺序不限），供计算书校核之用；
@@ -233,7 +259,8 @@ std::string helpText() {
   先是输入的各列，与输入一字不差；其后加 )" +
            std::to_string(kDerivedColumnNames.size()) + R"( 列：
 )" + derivedColumnList() +
-           R"(        （数值写成能读回同一数值的最短形式；Q 与窗口“渗流量 Q”框所示相同，至多四位小数）
+           R"(        （数值写成能读回同一数值的最短形式；Q 与窗口“渗流量 Q”框所示相同，
+        至多四位小数）
     error  空；或运行时错误的编号和说明，如 “11 除数为零”、“6 溢出”；
            或读数错误，指明哪一列，如 “m1 列不是数字”、“k 列为空”、
            )" +
@@ -241,7 +268,8 @@ std::string helpText() {
   出错的行照样输出，)" +
            valueColumnNames() + R"( 这些列留空，其余行照常计算。
   行序与输入相同。行尾与输入表头的行尾相同。编码与输入相同：GBK 的表，
-  error 列也写成 GBK；输入带字节顺序标记，输出也带。
+  error 列也写成 GBK；UTF-16 的表，结果也是同一字节序的 UTF-16；输入带字节
+  顺序标记，输出也带。
 
 选项
 )" + std::string(kOutputOption) +
@@ -249,31 +277,37 @@ std::string helpText() {
                        每个工况一页 A4，列出输入、各中间量及其公式、q 与 Q、
                        合理性校核、浸润线表和按比例绘制的坝体断面图；出错的
                        行列出输入和错误。页眉是该行第一个程序不读的列（既非
-                       计算量也非可选列）的内容，没有这样的列时用工况序号；超过 )" +
-           std::to_string(sheet::kLongestShownText) + R"( 个字符的名称只列出开头并注明。
+                       计算量也非可选列）的内容，没有这样的列时用工况序号；
+                       超过 )" +
+           std::to_string(sheet::kLongestShownText) +
+           R"( 个字符的名称只列出开头并注明。
                        与 -o 一样要么完整，要么不动。工况最多 )" +
-           std::to_string(kMostSheetCases) + R"( 个，超过时什么都
-                       不写，退出状态 2
-  --fem                有限元校核：对公式算出 Q 的每一行，另用有限元法（固定网格，
-                       按压力取饱和或残余渗透系数，下游边界在下游水位以上为可能的
-                       逸出面；均质各向同性坝体，不透水地基，排水体视为完全透水）
-                       解同一断面的稳定渗流，在 Q 与 error 之间加六列：
-                           qFEM      有限元单宽渗流量（10^-8 m^2/s）
-                           QFEM      有限元渗流量 L·qFEM（10^-8 m^3/s，与 Q 同单位）
-                           偏差%     公式的偏差 (Q − QFEM) ÷ QFEM × 100
-                           yExitFEM  出逸点高出地基的高度（m），在排水体上游坡面
-                                     或下游坝坡上
-                           JExitFEM  出逸处的最大渗透比降
-                           femError  空；或有限元校核未做的原因
-                       数值写成能读回同一数值的最短形式。Q 是计算结果，有限元解只是
-                       校核。校核未做的行（如无渗流、坝长为零、库水位不低于坝顶）
-                       前五列留空，原因写在 femError 列；error 列只写公式的错误，
-                       退出状态不受影响。小结另写有限元校核未做几个
+           std::to_string(kMostSheetCases) + R"( 个，
+                       超过时什么都不写，退出状态 2
+  --fem                有限元校核：对公式算出 Q 的每一行，另用有限元法（固定
+                       网格，按压力取饱和或残余渗透系数，下游边界在下游水位
+                       以上为可能的逸出面；均质各向同性坝体，不透水地基，排水
+                       体视为完全透水）解同一断面的稳定渗流，在 Q 与 error 之间
+                       加六列：
+                         qFEM      有限元单宽渗流量（10^-8 m^2/s）
+                         QFEM      有限元渗流量 L·qFEM
+                                   （10^-8 m^3/s，与 Q 同单位）
+                         偏差%     公式的偏差 (Q − QFEM) ÷ QFEM × 100
+                         yExitFEM  出逸点高出地基的高度（m），在排水体上游
+                                   坡面或下游坝坡上
+                         JExitFEM  出逸处的最大渗透比降
+                         femError  空；或有限元校核未做的原因
+                       数值写成能读回同一数值的最短形式。Q 是计算结果，有限元
+                       解只是校核。校核未做的行（如无渗流、坝长为零、库水位不
+                       低于坝顶）前五列留空，原因写在 femError 列；error 列只
+                       写公式的错误，退出状态不受影响。小结另写有限元校核未做
+                       几个
   --encoding 编码      输入的编码，utf-8 或 gbk；输出用同一编码。默认：有 UTF-8
-                       字节顺序标记，或开头 1 MiB 是合格的 UTF-8（纯 ASCII 也是），
-                       就是 UTF-8，否则是 GBK。哪一行不合所用的编码，就报出哪一行
-  --threads N          用 N 个线程计算；默认：输入是 1 MiB 以上的文件，或带 --fem
-                       时用两个，否则一个。线程数不影响输出的任何一个字节
+                       字节顺序标记，或开头 1 MiB 是合格的 UTF-8（纯 ASCII
+                       也是），就是 UTF-8，否则是 GBK。哪一行不合所用的编码，
+                       就报出哪一行
+  --threads N          用 N 个线程计算；默认：输入是 1 MiB 以上的文件，或带
+                       --fem 时用两个，否则一个。线程数不影响输出的任何一个字节
   -h, --help           显示本说明
   --version            显示版本号
 
@@ -282,9 +316,9 @@ std::string helpText() {
 退出状态
   0  每一行都算出了 Q
   1  有的行出错（所有行都已写出，原因在 error 列）
-  2  用法错误或输入有问题：文件无法读取、缺少列、CSV 格式错误或编码不对（指明行号）、
-     内存不足、计算书的工况太多等；原因写到标准错误，用 -o 或 --sheet 时
-     不写任何文件。只有计算书在最后一刻放不进它的位置时，-o 的结果已经写入，
+  2  用法错误或输入有问题：文件无法读取、缺少列、CSV 格式错误或编码不对（指明
+     行号）、内存不足、计算书的工况太多等；原因写到标准错误，用 -o 或 --sheet
+     时不写任何文件。只有计算书在最后一刻放不进它的位置时，-o 的结果已经写入，
      标准错误上说明
   算完一张表，最后在标准错误上写一行小结：共几个工况，算出几个，出错几个
   （带 --fem 时还有：有限元校核未做几个）。

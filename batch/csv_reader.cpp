@@ -57,7 +57,8 @@ void CsvReader::fill() {
         if (buffer_.size() >= longestRecord_) recordTooLong();
         buffer_.resize(std::min(buffer_.size() * 2, longestRecord_));
     }
-    const std::size_t got = valueOrRaise(source_.read(buffer_.data() + end_, buffer_.size() - end_));
+    ByteSource& input = utf16_ ? static_cast<ByteSource&>(*utf16_) : source_;
+    const std::size_t got = valueOrRaise(input.read(buffer_.data() + end_, buffer_.size() - end_));
     end_ += got;
     if (got == 0) atEnd_ = true;
 }
@@ -73,10 +74,18 @@ void CsvReader::readStart() {
     started_ = true;
     while (!atEnd_ && end_ < buffer_.size()) fill();
     std::string_view start(buffer_.data(), end_);
-    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
-        throw RunError(
-            "输入是 UTF-16 编码的文字（Excel 称为“Unicode 文本”），不能读；"
-            "请另存为 UTF-8 或 GBK 编码的 CSV");
+    // UTF-16 with its mark (Excel's "Unicode 文本") is read as the UTF-8 it stands for: what
+    // was read so far goes through the decoder again.
+    if (const std::optional<files::Utf16Order> order = files::utf16Order(start)) {
+        if (askedEncoding_ == TextEncoding::Gbk)
+            throw RunError("输入以 UTF-16 的字节顺序标记开头，不是 GBK 编码（--encoding gbk）");
+        utf16_.emplace(source_, *order, std::string(start.substr(files::utf16Mark(*order).size())));
+        end_ = 0;
+        atEnd_ = false;
+        while (!atEnd_ && end_ < buffer_.size()) fill();
+        encoding_ = TextEncoding::Utf8;
+        return;
+    }
     hadByteOrderMark_ = start.starts_with(kByteOrderMark);
     if (hadByteOrderMark_) {
         position_ = kByteOrderMark.size();
@@ -106,6 +115,10 @@ void CsvReader::checkEncoding(const Record& record) const {
     const std::string_view text = record.text;
     if (files::isPlainAscii(text)) return;
     constexpr const char* kNeither = "既不是 UTF-8 也不是 GBK 编码的文字";
+    if (utf16_) {
+        if (files::isUtf8Text(text)) return;
+        throw TableError(record.line, "不是合格的 UTF-16 编码的文字");
+    }
     if (encoding_ == TextEncoding::Utf8) {
         if (files::isUtf8Text(text)) return;
         throw TableError(record.line, files::isGbkText(text)

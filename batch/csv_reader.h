@@ -2,8 +2,9 @@
 // Streaming reader of comma- (or tab-) separated tables as RFC 4180 writes them: fields in
 // double quotes may hold the delimiter, line breaks and doubled quotes. A record ends in CRLF,
 // LF or a bare CR (as older Mac programs and some exporters write). A UTF-8 byte-order mark
-// before the first record is skipped. Lines with nothing on them are skipped. The text is
-// UTF-8 or GBK, and every record is checked to be well-formed in the table's encoding.
+// before the first record is skipped; UTF-16 with its mark (LE or BE) is read as the UTF-8 it
+// stands for. Lines with nothing on them are skipped. The text is UTF-8, GBK or UTF-16, and
+// every record is checked to be well-formed in the table's encoding.
 // Memory stays bounded by the longest record, whatever the file's size.
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "batch/file_messages.h"
+#include "files/utf16.h"
 
 namespace veltrane::batch {
 
@@ -53,10 +55,15 @@ public:
     bool next(Record& record);
 
     // Both known once next() was called.
-    bool hadByteOrderMark() const { return hadByteOrderMark_; }
+    bool hadByteOrderMark() const { return hadByteOrderMark_; }  // UTF-8's
     TextEncoding encoding() const { return encoding_; }
+    // A UTF-16 table's byte order; its records are handed out in UTF-8.
+    std::optional<files::Utf16Order> utf16Order() const {
+        return utf16_ ? std::optional(utf16_->order()) : std::nullopt;
+    }
 
-    std::uint64_t bytesConsumed() const { return consumedBefore_ + position_; }
+    // For a UTF-16 table, the bytes taken from it, which run up to a buffer ahead of the records.
+    std::uint64_t bytesConsumed() const { return utf16_ ? utf16_->bytesRead() : consumedBefore_ + position_; }
 
 private:
     enum class Outcome { Record, BlankLine, NeedMore };
@@ -81,6 +88,7 @@ private:
     bool started_ = false;
     bool hadByteOrderMark_ = false;
     TextEncoding encoding_ = TextEncoding::Utf8;
+    std::optional<files::Utf16Source> utf16_;  // the table's UTF-16 made UTF-8, when it is UTF-16
 };
 
 }  // namespace veltrane::batch

@@ -23,6 +23,10 @@ T valueOrRaise(files::Result<T>&& result) {
     return std::move(result.value());
 }
 
+// The results of a table run beside the table replace their file: never the table, whatever
+// names lead there. RunError when they would.
+void refuseResultsOverTable(const std::string& resultsUtf8, const std::string& tableUtf8);
+
 // The sheet replaces its file: never the table it is made from, nor the file the rows go to,
 // whatever names lead there. RunError when it would.
 [[noreturn]] void refuseSheetThatIsTheTable(const std::string& sheetUtf8);

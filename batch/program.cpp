@@ -16,6 +16,7 @@
 #include "files/file_identity.h"
 #include "files/local_date.h"
 #include "files/output_file.h"
+#include "files/scratch_file.h"
 #include "files/streams.h"
 #include "veltrane/version.h"
 
@@ -46,27 +47,28 @@ void refuseSheetOverOtherFiles(const CommandLine& line) {
         throw RunError("计算书 " + sheet + " 就是标准输出写入的文件；请另取一个文件名");
 }
 
-// Rows that wait until they may be written, each batch kept as it came: a string grown to
-// the size of them all would take up to three times their room while it grows.
+// Rows that wait until they may be written, put aside in a scratch file: however many and
+// however long, they take no memory.
 class HeldOutput : public files::ByteSink {
 public:
-    explicit HeldOutput(files::ByteSink& target) : target_(target) {}
-    files::Status write(std::string_view bytes) override {
-        pieces_.emplace_back(bytes);
-        return {};
-    }
+    HeldOutput(files::ByteSink& target, files::ScratchFile scratch) : target_(target), scratch_(std::move(scratch)) {}
+    files::Status write(std::string_view bytes) override { return scratch_.write(bytes); }
     void textEncoding(TextEncoding encoding) override { target_.textEncoding(encoding); }
     files::Status release() {
-        for (std::string& piece : pieces_) {
-            if (files::Status written = target_.write(piece); !written.ok()) return written;
-            std::string().swap(piece);
+        if (files::Status rewound = scratch_.rewind(); !rewound.ok()) return rewound;
+        std::vector<char> piece(kPieceBytes);
+        for (;;) {
+            const files::Result<std::size_t> got = scratch_.read(piece.data(), piece.size());
+            if (!got.ok()) return got.error();
+            if (got.value() == 0) return {};
+            if (files::Status written = target_.write({piece.data(), got.value()}); !written.ok()) return written;
         }
-        return {};
     }
 
 private:
+    static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
     files::ByteSink& target_;
-    std::vector<std::string> pieces_;
+    files::ScratchFile scratch_;
 };
 
 // The run's last line, so that a failed row, or a row whose finite-element check was asked for
@@ -117,7 +119,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     // all or nothing anyway; rows for standard output wait until the table has been read
     // (a sheet has at most kMostSheetCases of them).
     std::optional<HeldOutput> heldOutput;
-    if (line.sheet && !outputFile) heldOutput.emplace(streams.output);
+    if (line.sheet && !outputFile) heldOutput.emplace(streams.output, valueOrRaise(files::ScratchFile::create()));
     ByteSink& output = outputFile   ? static_cast<ByteSink&>(*outputFile)
                        : heldOutput ? static_cast<ByteSink&>(*heldOutput)
                                     : streams.output;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "batch/look_alike_names.h"
 #include "batch/run_error.h"
 #include "files/text_encoding.h"
 
@@ -40,10 +41,16 @@ QuantityColumns findQuantityColumns(const Record& header, TextEncoding encoding)
     found.columnCount = header.fields.size();
     std::string scratch;
     for (std::size_t column = 0; column < header.fields.size(); ++column) {
-        std::string name(withoutBlanks(fieldValue(header.text, header.fields[column], scratch)));
+        std::string name(fieldValue(header.text, header.fields[column], scratch));
         if (encoding == TextEncoding::Gbk && !files::isPlainAscii(name)) name = files::utf8FromGbk(name);
+        name = withoutNameBlanks(name);
         std::size_t* slot = slotOf(name, found);
         if (slot == nullptr) {
+            // A name that only looks like a column's would pass through unread, and the case
+            // be computed without it; the engineer says which was meant.
+            const std::string meant = lookAlikeFolded(name);
+            if (QuantityColumns unused; meant != name && slotOf(meant, unused) != nullptr)
+                throw TableError(header.line, "列名 " + name + " 是否应为 " + meant + "？");
             if (found.label == kNoColumn) found.label = column;
             continue;
         }

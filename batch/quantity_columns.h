@@ -73,9 +73,10 @@ constexpr std::string_view withoutBlanks(std::string_view text) {
     return text;
 }
 
-// Names match exactly, case and all, once blanks around them are set aside; a GBK header's
-// names are compared as the text they stand for. A quantity that is missing, or any column
-// the program reads that is named twice, raises RunError.
+// Names match exactly, case and all, once blanks around them (full-width ones too) are set
+// aside; a GBK header's names are compared as the text they stand for. A quantity that is
+// missing, any column the program reads that is named twice, and a name that differs from
+// one of them only in traditional characters or full-width letters raise RunError.
 QuantityColumns findQuantityColumns(const Record& header, TextEncoding encoding);
 
 }  // namespace veltrane::batch

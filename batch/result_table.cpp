@@ -86,7 +86,18 @@ void ResultTable::begin(const TableHeader& header) {
         (line += header.format.delimiter) += name;
     }
     line += header.format.lineEnd;
-    raiseOnFailure(sink_.write(line));
+    if (format_.utf16) encoded_ = files::utf16Mark(*format_.utf16);
+    write(line);
+}
+
+void ResultTable::write(std::string_view rendered) {
+    if (!format_.utf16) {
+        raiseOnFailure(sink_.write(rendered));
+        return;
+    }
+    files::appendUtf16(rendered, *format_.utf16, encoded_);
+    raiseOnFailure(sink_.write(encoded_));
+    encoded_.clear();
 }
 
 std::unique_ptr<RowRenderer> ResultTable::renderer() const { return std::make_unique<ResultRows>(format_, fem_); }

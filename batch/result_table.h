@@ -1,7 +1,9 @@
 #pragma once
 // The result table: each row as it came, followed by the derived columns, in the table's own
-// encoding and line ends. Lb, dL, Le and a0 in the shortest text that reads back as the same
-// Double, Q as the window shows it, and the error column: empty, or why the row failed.
+// encoding (UTF-16 too, with its mark) and line ends. Lb, dL, Le and a0 in the shortest text that reads back as the
+// same Double, Q as the window shows it, and the error column: empty, or why the row failed.
+
+#include <string>
 
 #include "batch/file_messages.h"
 #include "batch/row_writer.h"
@@ -15,12 +17,13 @@ public:
 
     void begin(const TableHeader& header) override;
     std::unique_ptr<RowRenderer> renderer() const override;
-    void write(std::string_view rendered) override { raiseOnFailure(sink_.write(rendered)); }
+    void write(std::string_view rendered) override;
 
 private:
     ByteSink& sink_;
     bool fem_;
     RowFormat format_;
+    std::string encoded_;  // a UTF-16 table's lines, reused from batch to batch
 };
 
 }  // namespace veltrane::batch

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "batch/row_calculation.h"
 #include "core/computed_case.h"
 #include "fem/fem_check.h"
+#include "files/utf16.h"
 
 namespace veltrane::batch {
 
@@ -21,6 +23,9 @@ struct RowFormat {
     char delimiter = ',';
     std::string_view lineEnd = "\n";             // the header's, for every line written
     TextEncoding encoding = TextEncoding::Utf8;  // the table's, for every line written
+    // A UTF-16 table's byte order: its lines are read and rendered in UTF-8 (encoding) and
+    // written in UTF-16, after the mark.
+    std::optional<files::Utf16Order> utf16;
 };
 
 // The table's first record.

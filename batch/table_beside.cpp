@@ -85,21 +85,27 @@ private:
 
 BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener, bool fem) {
     const BesideFiles beside = filesBeside(tableUtf8);
-    // Names beside the table may be links: the sheet must not land on the table or the results.
+    // Names beside the table may be links, hard or symbolic: neither file may land on the
+    // table, nor the one on the other.
+    refuseResultsOverTable(beside.results, tableUtf8);
     refuseSheetOverTable(beside.sheet, tableUtf8);
     refuseSheetOverResults(beside.sheet, beside.results);
     std::optional<PeekedTable> table(std::in_place, valueOrRaise(files::InputFile::open(tableUtf8)));
     const char delimiter = delimiterFor(utf8Of(files::pathFromUtf8(tableUtf8).filename()), table->start());
 
+    // Opened before the question and before the table is read, so that a folder, a pipe or a
+    // device where a file is to go, or a folder that cannot be written to, is refused at once
+    // rather than after a yes or after the work.
     std::vector<std::string> existing;
     for (const std::string* name : {&beside.results, &beside.sheet})
         if (somethingIsAt(*name)) existing.push_back(*name);
+    const auto openBeside = [](const std::string& name) {
+        return valueOrRaise(files::OutputFile::open(name, files::OutputFile::Temporary::unnamedWherePossible,
+                                                    files::OutputFile::Target::regularFile));
+    };
+    files::OutputFile results = openBeside(beside.results);
+    files::OutputFile sheetFile = openBeside(beside.sheet);
     if (!existing.empty() && !listener.mayReplace(existing)) return endedEarly(BesideOutcome::notReplaced);
-
-    // Opened before the table is read, so that a folder that cannot be written to is
-    // reported before any work is done.
-    files::OutputFile results = valueOrRaise(files::OutputFile::open(beside.results));
-    files::OutputFile sheetFile = valueOrRaise(files::OutputFile::open(beside.sheet));
 
     ResultTable resultTable(results, fem);
     SheetWhileSmall sheet(files::todaysLocalDate());

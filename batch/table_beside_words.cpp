@@ -2,10 +2,12 @@
 // how its fields are separated, and what the engineer is told. The page runs its tables with
 // these too, where there are no files and no folders.
 
+#include <optional>
 #include <string_view>
 
 #include "batch/sheet_writer.h"
 #include "batch/table_beside.h"
+#include "files/utf16.h"
 
 namespace veltrane::batch {
 namespace {
@@ -43,6 +45,12 @@ char delimiterFor(std::string_view fileNameUtf8, std::string_view start) {
     const std::string lower = lowerCase(tableExtension(fileNameUtf8));
     if (lower == ".tsv") return '\t';
     if (lower == ".csv") return ',';
+    // In UTF-16 the bytes of a tab and a line end occur inside other characters too ("三" is 09 4E).
+    std::string decoded;
+    if (const std::optional<files::Utf16Order> order = files::utf16Order(start)) {
+        decoded = files::utf8FromUtf16(start.substr(files::utf16Mark(*order).size()), *order);
+        start = decoded;
+    }
     return start.substr(0, start.find('\n')).find('\t') != std::string_view::npos ? '\t' : ',';
 }
 

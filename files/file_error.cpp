@@ -24,6 +24,8 @@ std::string whatFailed(FileFailure failure, const std::string& name) {
         return "输出文件 " + name + " 是一个目录";
     case FileFailure::outputIsBlockDeviceOrSocket:
         return "输出文件 " + name + " 是块设备或套接字，不能写入";
+    case FileFailure::outputNotRegularFile:
+        return "输出文件 " + name + " 不是普通文件，不能把结果写在那里";
     case FileFailure::outputReadOnly:
         return "输出文件 " + name + " 是只读的，不能替换";
     case FileFailure::outputLinkLoop:
@@ -38,6 +40,8 @@ std::string whatFailed(FileFailure failure, const std::string& name) {
         return "写入输出文件 " + name + " 时出错";
     case FileFailure::outputCannotPlace:
         return "无法把结果放到输出文件 " + name + " 的位置";
+    case FileFailure::scratchFailed:
+        return "在临时文件夹中暂存结果时出错";
     case FileFailure::noRandomName:
         return "无法取得随机数来命名临时文件";
     case FileFailure::tooManyTemporaries:

@@ -22,6 +22,7 @@ enum class FileFailure {
     outputNameEmpty,
     outputIsFolder,
     outputIsBlockDeviceOrSocket,
+    outputNotRegularFile,  // where only a regular file may stand; the reason says what is there
     outputReadOnly,
     outputLinkLoop,
     outputLinkUnreadable,
@@ -30,6 +31,7 @@ enum class FileFailure {
     outputWriteFailed,
     outputCannotPlace,  // the finished result cannot replace the target
     noRandomName,
+    scratchFailed,  // rows put aside in the temporary folder could not be written or read back
     tooManyTemporaries,
 };
 

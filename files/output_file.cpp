@@ -11,9 +11,9 @@ constexpr std::size_t kBufferBytes = std::size_t{256} << 10;
 
 }  // namespace
 
-Result<OutputFile> OutputFile::open(const std::string& nameUtf8, Temporary temporary) {
+Result<OutputFile> OutputFile::open(const std::string& nameUtf8, Temporary temporary, Target target) {
     if (nameUtf8.empty()) return FileError{FileFailure::outputNameEmpty, nameUtf8, {}};
-    Result<std::unique_ptr<Native>> native = openOutput(nameUtf8, temporary);
+    Result<std::unique_ptr<Native>> native = openOutput(nameUtf8, temporary, target);
     if (!native.ok()) return native.error();
     return OutputFile(std::move(native.value()));
 }

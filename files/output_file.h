@@ -33,10 +33,20 @@ public:
         unnamedWherePossible,
         named,  // always a named temporary file, as on such file systems
     };
+    // What may stand where the result goes.
+    enum class Target {
+        fileOrStream,  // a regular file, or a device or a pipe written straight into (-o)
+        // A regular file only, as a window's table run writes beside its table: a pipe, a
+        // device or a socket is refused with what it is, and nothing there is ever opened, so
+        // nothing waits for a pipe's reader.
+        regularFile,
+    };
 
     // nameUtf8 as the engineer wrote it. Fails when it cannot be written: a folder, a missing
-    // folder, a folder where the user may not create files, a read-only file.
-    static Result<OutputFile> open(const std::string& nameUtf8, Temporary temporary = Temporary::unnamedWherePossible);
+    // folder, a folder where the user may not create files, a read-only file, and for
+    // Target::regularFile anything but a regular file.
+    static Result<OutputFile> open(const std::string& nameUtf8, Temporary temporary = Temporary::unnamedWherePossible,
+                                   Target target = Target::fileOrStream);
     ~OutputFile() override;  // without commit(): the target as it was, no temporary left
     OutputFile(OutputFile&&) noexcept;
     OutputFile& operator=(OutputFile&&) = delete;

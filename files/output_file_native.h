@@ -15,6 +15,7 @@ struct OutputFile::Native {
     virtual Status commit() = 0;
 };
 
-Result<std::unique_ptr<OutputFile::Native>> openOutput(const std::string& nameUtf8, OutputFile::Temporary temporary);
+Result<std::unique_ptr<OutputFile::Native>> openOutput(const std::string& nameUtf8, OutputFile::Temporary temporary,
+                                                       OutputFile::Target target);
 
 }  // namespace veltrane::files

@@ -272,6 +272,13 @@ private:
     Descriptor descriptor_;
 };
 
+// What stands under a name that is neither a regular file nor a folder.
+std::string_view kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "它是命名管道";
+    if (S_ISSOCK(mode)) return "它是套接字";
+    return "它是设备";
+}
+
 // The file a name leads to: the file itself when it exists, otherwise the folder it would be
 // made in and its name there.
 struct Identity {
@@ -293,10 +300,13 @@ std::optional<Identity> identityOf(const std::string& name) {
 
 }  // namespace
 
-Result<std::unique_ptr<OutputFile::Native>> openOutput(const std::string& name, OutputFile::Temporary temporary) {
+Result<std::unique_ptr<OutputFile::Native>> openOutput(const std::string& name, OutputFile::Temporary temporary,
+                                                       OutputFile::Target accepted) {
     struct stat status {};
     const bool exists = stat(name.c_str(), &status) == 0;
     if (exists && S_ISDIR(status.st_mode)) return FileError{FileFailure::outputIsFolder, name, {}};
+    if (exists && !S_ISREG(status.st_mode) && accepted == OutputFile::Target::regularFile)
+        return FileError{FileFailure::outputNotRegularFile, name, kindOf(status.st_mode)};
     if (exists && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) return openStraight(name);
     if (exists && !S_ISREG(status.st_mode)) return FileError{FileFailure::outputIsBlockDeviceOrSocket, name, {}};
     // As a shell's redirection would: whoever may not write the file may not replace it.

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -265,18 +266,37 @@ std::optional<Identity> identityOf(const std::string& name) {
     return identityOf(folderHandle.get(), path.filename().native());
 }
 
+// A name in the pipes' namespace, \\.\pipe\... (or //./pipe/...): opening it, even only to ask
+// what it is, connects to the pipe and takes one of the instances its server offers.
+bool namesPipe(const fs::path& path) {
+    constexpr std::wstring_view kPipes = L"\\\\.\\pipe\\";
+    std::wstring start = path.native().substr(0, kPipes.size());
+    std::replace(start.begin(), start.end(), L'/', L'\\');
+    return path.native().size() > kPipes.size() &&
+           CompareStringOrdinal(start.c_str(), static_cast<int>(start.size()), kPipes.data(),
+                                static_cast<int>(kPipes.size()), TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 ReplaceFileCall useReplaceFile(ReplaceFileCall call) { return std::exchange(replaceFile, call); }
 
-Result<std::unique_ptr<OutputFile::Native>> openOutput(const std::string& name, OutputFile::Temporary) {
+Result<std::unique_ptr<OutputFile::Native>> openOutput(const std::string& name, OutputFile::Temporary,
+                                                       OutputFile::Target target) {
     const fs::path path = pathFromUtf8(name);
+    const bool regularOnly = target == OutputFile::Target::regularFile;
+    if (namesPipe(path)) {
+        if (regularOnly) return FileError{FileFailure::outputNotRegularFile, name, "它是命名管道"};
+        return openStraight(path, name);  // opened once, for writing; a pipe's open never waits
+    }
     Handle probe(openToAsk(path));
     std::unique_ptr<ReplacingOutput> output;
     if (!probe.isOpen()) {
         output = std::make_unique<ReplacingOutput>(name, path, false);
     } else {
         const DWORD type = GetFileType(probe.get());
+        if (regularOnly && type != FILE_TYPE_DISK)
+            return FileError{FileFailure::outputNotRegularFile, name, type == FILE_TYPE_PIPE ? "它是管道" : "它是设备"};
         if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) return openStraight(path, name);
         BY_HANDLE_FILE_INFORMATION information{};
         if (GetFileInformationByHandle(probe.get(), &information)) {

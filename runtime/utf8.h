@@ -3,6 +3,7 @@
 // number reader all decide with this what is a character and what is not.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace veltrane::runtime {
@@ -44,6 +45,25 @@ constexpr Utf8Character firstUtf8Character(std::string_view text) {
         codePoint = (codePoint << 6) | (byte(i) & 0x3F);
     }
     return {codePoint, length};
+}
+
+// A character (U+0000 to U+10FFFF, no surrogate) appended to out in UTF-8.
+inline void appendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
 }  // namespace veltrane::runtime

@@ -35,6 +35,35 @@ std::optional<std::wstring> ask(HWND owner, const FileQuestion& question, DWORD 
 
 }  // namespace
 
+// ShellExecuteEx says why it failed in hInstApp (SE_ERR_...); the thread's last error may be
+// left at 0 (Wine leaves it so when no program opens the kind), and then hInstApp is the answer.
+DWORD errorOfShellExecute(const SHELLEXECUTEINFOW& call) {
+    if (const DWORD error = GetLastError(); error != ERROR_SUCCESS) return error;
+    switch (reinterpret_cast<INT_PTR>(call.hInstApp)) {
+    case SE_ERR_NOASSOC:
+    case SE_ERR_ASSOCINCOMPLETE:
+        return ERROR_NO_ASSOCIATION;
+    case SE_ERR_FNF:
+        return ERROR_FILE_NOT_FOUND;
+    case SE_ERR_PNF:
+        return ERROR_PATH_NOT_FOUND;
+    case SE_ERR_ACCESSDENIED:
+        return ERROR_ACCESS_DENIED;
+    case SE_ERR_OOM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case SE_ERR_SHARE:
+        return ERROR_SHARING_VIOLATION;
+    case SE_ERR_DLLNOTFOUND:
+        return ERROR_DLL_NOT_FOUND;
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY:
+        return ERROR_DDE_FAIL;
+    default:
+        return ERROR_SUCCESS;  // nothing said: the caller says so without a number
+    }
+}
+
 std::optional<std::wstring> SystemFileDialogs::askWhereToSave(HWND owner, const FileQuestion& question) {
     return ask(owner, question, OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN, GetSaveFileNameW);
 }
@@ -51,7 +80,7 @@ bool SystemFileDialogs::openWithShell(HWND owner, const std::wstring& file, DWOR
     open.lpFile = file.c_str();
     open.nShow = SW_SHOWNORMAL;
     if (ShellExecuteExW(&open)) return true;
-    error = GetLastError();
+    error = errorOfShellExecute(open);
     return false;
 }
 
@@ -64,7 +93,7 @@ bool SystemFileDialogs::showInFolder(HWND owner, const std::wstring& file, DWORD
     show.lpParameters = arguments.c_str();
     show.nShow = SW_SHOWNORMAL;
     if (ShellExecuteExW(&show)) return true;
-    error = GetLastError();
+    error = errorOfShellExecute(show);
     return false;
 }
 

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <optional>
 #include <string>
 
@@ -45,6 +47,10 @@ public:
     bool openWithShell(HWND owner, const std::wstring& file, DWORD& error) override;
     bool showInFolder(HWND owner, const std::wstring& file, DWORD& error) override;
 };
+
+// Why a ShellExecuteEx call that returned FALSE failed, as a system error code: its last
+// error, or what its hInstApp says when that is 0; ERROR_SUCCESS when neither says anything.
+DWORD errorOfShellExecute(const SHELLEXECUTEINFOW& call);
 
 // The user's documents folder ("文档"), or an empty text when the system has none.
 std::wstring documentsFolder();

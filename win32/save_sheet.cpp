@@ -25,9 +25,15 @@ void saveSheet(HWND window, ui::TextBoxes& boxes, FileDialogs& dialogs) {
         return;
     }
     DWORD error = ERROR_SUCCESS;
-    if (!dialogs.openWithShell(window, *file, error) && error != ERROR_CANCELLED)
-        showErrorBox(window,
-                     L"计算书已保存在 " + *file + L"，但未能打开它（系统错误 " + std::to_wstring(error) + L"）。");
+    if (dialogs.openWithShell(window, *file, error) || error == ERROR_CANCELLED) return;
+    // The sheet is whole: a machine without a browser for it is no failure of the save.
+    if (error == ERROR_NO_ASSOCIATION) {
+        MessageBoxW(window, (L"计算书已保存在 " + *file + L"；本机没有打开 .html 的程序。").c_str(),
+                    widen(ui::kApplicationTitle).c_str(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const std::wstring why = error == ERROR_SUCCESS ? L"" : L"（系统错误 " + std::to_wstring(error) + L"）";
+    showErrorBox(window, L"计算书已保存在 " + *file + L"，但未能打开它" + why + L"。");
 }
 
 }  // namespace veltrane::win32

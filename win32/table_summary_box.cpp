@@ -57,7 +57,9 @@ void showTableSummary(HWND window, const batch::BesideSummary& summary, FileDial
     if (!askToShowFolder(window, summary, files::widen(batch::summaryText(summary)))) return;
     DWORD error = ERROR_SUCCESS;
     if (!dialogs.showInFolder(window, files::widen(summary.resultsPath), error))
-        showErrorBox(window, L"未能打开结果所在的文件夹（系统错误 " + std::to_wstring(error) + L"）。");
+        showErrorBox(window, L"未能打开结果所在的文件夹" +
+                                 (error == ERROR_SUCCESS ? L"" : L"（系统错误 " + std::to_wstring(error) + L"）") +
+                                 L"。");
 }
 
 }  // namespace veltrane::win32

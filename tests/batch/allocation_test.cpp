@@ -1,9 +1,13 @@
 // Memory stays flat however long the table: after the first batches, rows reuse the buffers
-// of the rows before them; and when memory runs out anywhere in a run, the run ends cleanly.
+// of the rows before them, and rows that wait for the end of the run wait on the disk; and
+// when memory runs out anywhere in a run, the run ends cleanly.
 // Its own program, because it replaces the global operator new.
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -19,16 +23,38 @@ namespace {
 std::atomic<long long> allocations{0};
 // The allocation that finds no memory, counted as allocations counts them; 0: none.
 std::atomic<long long> failingAllocation{0};
+// Bytes held by what operator new gave out, and the most held at once since the last reset.
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
+
+std::size_t sizeOf(void* memory) {
+#ifdef _WIN32
+    return _msize(memory);
+#else
+    return malloc_usable_size(memory);
+#endif
+}
+
+void release(void* memory) {
+    if (memory != nullptr) liveBytes -= static_cast<long long>(sizeOf(memory));
+    std::free(memory);
+}
 
 }  // namespace
 
 void* operator new(std::size_t size) {
     if (++allocations == failingAllocation) throw std::bad_alloc();
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        const long long live = liveBytes += static_cast<long long>(sizeOf(memory));
+        long long peak = peakBytes;
+        while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+        }
+        return memory;
+    }
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept { release(memory); }
+void operator delete(void* memory, std::size_t) noexcept { release(memory); }
 
 namespace veltrane::batch {
 namespace {
@@ -43,6 +69,32 @@ long long allocationsToRun(std::size_t rows) {
 }
 
 TEST(Allocation, NoneGrowsWithTheRows) { EXPECT_EQ(allocationsToRun(20'000), allocationsToRun(80'000)); }
+
+using PeakMemory = testing::ProgramFixture;
+
+// With --sheet and the rows going to standard output, the rows wait until the sheet is whole,
+// as they do in -o's temporary file: on the disk. Memory is the same on both paths, a few
+// times the longest row, not the whole table.
+TEST_F(PeakMemory, RowsThatWaitForTheSheetTakeNoMemory) {
+    constexpr std::size_t kLabelBytes = std::size_t{2} << 20;
+    constexpr int kRows = 40;
+    std::string table = testing::quantityHeader() + ",case\n";
+    for (int row = 0; row < kRows; ++row)
+        table += testing::workedExampleRow() + "," + std::string(kLabelBytes, 'a') + "\n";
+    const std::string input = file("long.csv", &table);
+    const auto peakOf = [&](const std::vector<std::string>& arguments) {
+        output.text.reserve(table.size() + (std::size_t{1} << 20));  // the test's sink is not the program's
+        peakBytes = liveBytes.load();
+        const long long before = liveBytes;
+        EXPECT_EQ(run(arguments), kAllRowsComputed) << error.text;
+        return peakBytes - before;
+    };
+    const long long toFile = peakOf({input, "-o", file("out.csv"), "--sheet", file("a.html")});
+    const long long toStandardOutput = peakOf({input, "--sheet", file("b.html")});
+    EXPECT_EQ(output.text, contents(file("out.csv")));
+    EXPECT_LT(toStandardOutput, toFile + static_cast<long long>(kLabelBytes)) << toFile;
+    EXPECT_LT(toStandardOutput, static_cast<long long>(kRows / 2 * kLabelBytes));
+}
 
 using OutOfMemory = testing::ProgramFixture;
 

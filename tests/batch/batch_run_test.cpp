@@ -8,7 +8,9 @@
 #include "batch/run_error.h"
 #include "files/memory_streams.h"
 #include "files/text_encoding.h"
+#include "files/utf16.h"
 #include "tests/batch/table_generator.h"
+#include "tests/batch/utf16_text.h"
 #include "tests/batch/worked_example_row.h"
 
 #ifdef __linux__
@@ -118,6 +120,31 @@ TEST(BatchRun, KeepsTheByteOrderMarkLineEndingsAndDelimiter) {
               "30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\ta,b\t\t\t\t\t\t11 除数为零\n");
 }
 
+// Excel's "Unicode 文本": UTF-16 with its mark, tab-separated. Read in either byte order and in
+// pieces that cut units and pairs of surrogates in two; the result comes back in the same
+// encoding, its error column too. "上" and "三" hold the bytes of a line end and a tab.
+TEST(BatchRun, ReadsAndWritesUtf16InItsByteOrder) {
+    const std::u16string table =
+        u"上游工况\tH1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\r\n"
+        u"三号坝\U0001F30A\t30\t5\t33\t3\t2.5\t8\t1.5\t2\t100\t200\r\n"
+        u"\t\t\r\n"
+        u"乙\t30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\r\n";
+    const std::u16string expected =
+        u"上游工况\tH1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\tLb\tdL\tLe\ta0\tQ\terror\r\n"
+        u"三号坝\U0001F30A\t30\t5\t33\t3\t2.5\t8\t1.5\t2\t100\t200\t69\t12.857142857142858\t81.85714285714286\t"
+        u"3.732528463260607\t100631.7736\t\r\n"
+        u"乙\t30\t5\t33\t-0.5\t2.5\t8\t1.5\t2\t100\t200\t\t\t\t\t\t11 除数为零\r\n";
+    for (const files::Utf16Order order : {files::Utf16Order::littleEndian, files::Utf16Order::bigEndian}) {
+        for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::string::npos}) {
+            SCOPED_TRACE(piece);
+            const Outcome outcome = run(testing::utf16Bytes(table, order), {'\t', 1, std::nullopt}, piece);
+            EXPECT_EQ(outcome.summary.rows, 2u);
+            EXPECT_EQ(outcome.summary.failedRows, 1u);
+            EXPECT_EQ(outcome.output, testing::utf16Bytes(expected, order));
+        }
+    }
+}
+
 TEST(BatchRun, RefusesTablesItCannotRead) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "输入是空的"},
@@ -127,6 +154,13 @@ TEST(BatchRun, RefusesTablesItCannotRead) {
         {"H1,H2,Hd,m1,m2,h,m,b,k,L,H1\n", "第 1 行：表头中 H1 列出现了两次"},
         {"H1,H2,Hd,m1,m2,h,m,b,k,L\n30,5,33,3,2.5,8,1.5,2,100,200\n1,2,3\n", "第 3 行：有 3 个字段，而表头有 10 个"},
         {"H1,H2,Hd,m1,m2,h,m,b,k,L\n\"30\",5,33,3,2.5,8,1.5,2,100,\"200\n", "第 2 行：引号未闭合"},
+        // Names that only look like a column's: a traditional input method, full-width letters.
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L,級別\n", "第 1 行：列名 級別 是否应为 级别？"},
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L,安全係數\n", "第 1 行：列名 安全係數 是否应为 安全系数？"},
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L, 凍深\n", "第 1 行：列名 凍深 是否应为 冻深？"},
+        {"Ｈ１,H2,Hd,m1,m2,h,m,b,k,L\n", "第 1 行：列名 Ｈ１ 是否应为 H1？"},
+        {"H1,H2,Hd,m1,m2,h,m,b,ｋ下限,k,L\n", "第 1 行：列名 ｋ下限 是否应为 k下限？"},
+        {"H1,H2,Hd,m1,m2,h,m,b,k,L,工程,\xE5\xB7\xA5\xE7\xA8\x8B\xE3\x80\x80\n", "第 1 行：表头中 工程 列出现了两次"},
     };
     for (const auto& [input, message] : cases) {
         try {
@@ -138,6 +172,43 @@ TEST(BatchRun, RefusesTablesItCannotRead) {
     }
     // Blanks around a name are no part of it.
     EXPECT_EQ(run("H1, H2, Hd, m1, m2, h, m, b, k, L\n").summary.rows, 0u);
+}
+
+// A header cell that is a column's name once the blanks around it are set aside, full-width
+// ones too, is that column: its cells are read, here a grade beyond the five there are.
+TEST(BatchRun, ReadsAColumnWhoseNameHasBlanksAround) {
+    for (const char* grade : {"级别", " 级别\t", "级别\xE3\x80\x80", "\xE3\x80\x80级别 "}) {
+        SCOPED_TRACE(grade);
+        const Outcome outcome = run(std::string(kHeader) + "," + grade + "\n" + testing::workedExampleRow() + ",9\n");
+        EXPECT_EQ(outcome.summary.failedRows, 1u);
+        EXPECT_TRUE(outcome.output.ends_with(",级别 列应为 1～5 的整数\n")) << outcome.output;
+    }
+}
+
+// A row whose every cell is empty, or holds only blanks, is a blank row and skipped as one:
+// a spreadsheet writes ",,,,,,,,,," for rows whose cells were formatted and left empty.
+TEST(BatchRun, SkipsRowsOfEmptyCells) {
+    const std::string row = testing::workedExampleRow() + "\n";
+    const std::string clean = std::string(kHeader) + "\n" + row + row + row;
+    const Outcome expected = run(clean);
+    ASSERT_EQ(expected.summary.rows, 3u);
+    const char* const blankRows[] = {
+        ",,,,,,,,,\n",        ",,,,,,,,,\r\n,,,,,,,,,\r\n", " , ,\t,,,,,,,\n", "\"\",,,,,,,,,\"\"\n",
+        ",,\xE3\x80\x80,,\n",  // a full-width blank, and fewer cells than the header has
+        ",,,,,,,,,,,,,,,,\n",  // more
+    };
+    for (const char* blank : blankRows) {
+        SCOPED_TRACE(blank);
+        const std::string table = std::string(kHeader) + "\n" + blank + row + blank + row + row + blank;
+        for (unsigned threads : {1u, 2u}) {
+            const Outcome outcome = run(table, {',', threads, std::nullopt});
+            EXPECT_EQ(outcome.summary.rows, 3u);
+            EXPECT_EQ(outcome.summary.failedRows, 0u);
+            EXPECT_EQ(outcome.output, expected.output);
+        }
+    }
+    // A row with something in one cell is a row, and fails for the cells it lacks.
+    EXPECT_EQ(run(std::string(kHeader) + "\n,,,,,,,,,x\n").summary.failedRows, 1u);
 }
 
 TEST(BatchRun, ThreadsChangeNoByte) {

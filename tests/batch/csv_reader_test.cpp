@@ -194,9 +194,10 @@ TEST(CsvReader, SaysWhatTextItCannotRead) {
     const std::vector<std::tuple<std::string, std::optional<TextEncoding>, std::string>> cases = {
         {"\xFF\xFE"
          "H\x00"
-         "1\x00\n\x00"s,
-         std::nullopt, "输入是 UTF-16 编码的文字"},
-        {"\xFE\xFF" + utf16, TextEncoding::Gbk, "输入是 UTF-16 编码的文字"},
+         "1\x00\n\x00"
+         "\x00\xD8\n\x00"s,
+         std::nullopt, "第 2 行：不是合格的 UTF-16 编码的文字"},
+        {"\xFE\xFF" + utf16, TextEncoding::Gbk, "输入以 UTF-16 的字节顺序标记开头，不是 GBK"},
         {"H" + utf16.substr(1), std::nullopt, "输入含有零字节"},
         {"PK\x03\x04\x14\x00\x06\x00"s, std::nullopt, "输入含有零字节"},
         {"a\n" + std::string(kDamGbk) + "\n", TextEncoding::Utf8, "第 2 行：不是 UTF-8 编码的文字，像是 GBK"},

@@ -14,6 +14,9 @@
 
 #ifdef _WIN32
 #include <process.h>
+#include <windows.h>
+
+#include "files/wide_text.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -276,7 +279,41 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
 #endif
     };
 
-#ifndef _WIN32
+#ifdef _WIN32
+    // A pipe in Windows' own namespace is opened once, to be written: opening it first to ask
+    // what it is would take the one instance its server offers, and the run would then find
+    // it busy.
+    const std::wstring pipeName = L"\\\\.\\pipe\\veltrane-output-" + std::to_wstring(processId());
+    std::string fromPipe;
+    std::thread server;
+    cases.push_back({"a named pipe",
+                     [&] {
+                         const HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_INBOUND,
+                                                              PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 1 << 16, 0, nullptr);
+                         EXPECT_NE(pipe, INVALID_HANDLE_VALUE);
+                         server = std::thread([&, pipe] {
+                             if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+                                 char piece[4096];
+                                 DWORD got = 0;
+                                 while (ReadFile(pipe, piece, sizeof piece, &got, nullptr) && got > 0)
+                                     fromPipe.append(piece, got);
+                             }
+                             CloseHandle(pipe);
+                         });
+                         return files::narrow(pipeName);
+                     },
+                     kAllRowsComputed,
+                     "",
+                     {},
+                     [&] {
+                         // A server still waiting for its client is let go.
+                         const HANDLE late = CreateFileW(pipeName.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+                         if (late != INVALID_HANDLE_VALUE) CloseHandle(late);
+                         server.join();
+                         EXPECT_EQ(fromPipe, kResult);
+                     }});
+#else
     const Umask umask027(027);
     // A named pipe is written straight into while someone reads it, and stays a pipe.
     std::string fromPipe;

@@ -73,13 +73,14 @@ TEST_F(Program, WritesNothingWhenTheInputIsUnusable) {
     const std::string ragged = std::string(kTable) + "1,2\n";
     std::string utf16 = "\xFF\xFE";
     for (char c : std::string(kTable)) (utf16 += c) += '\0';
+    utf16 += std::string("\x00\xD8\n\x00", 4);  // half a pair of surrogates
     const std::string gbkAfterMark = "\xEF\xBB\xBF" + std::string(kTable) + "\xB0\xD3,1\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {file("malformed.csv", &malformed), "第 5 行：引号未闭合"},
         {file("no-k.csv", &noK), "第 1 行：表头缺少 k 列"},
         {file("ragged.csv", &ragged), "第 3 行：有 2 个字段"},
         {file("absent.csv"), "找不到输入文件"},
-        {file("utf16.csv", &utf16), "输入是 UTF-16 编码的文字"},
+        {file("utf16.csv", &utf16), "第 3 行：不是合格的 UTF-16 编码的文字"},
         {file("mixed.csv", &gbkAfterMark), "第 3 行：不是 UTF-8 编码的文字，像是 GBK"},
     };
     for (const auto& [input, message] : cases) {
@@ -165,6 +166,16 @@ TEST_F(Program, ExplainsAWrongCommandLine) {
     EXPECT_NE(error.text.find("无法在输出文件"), std::string::npos) << error.text;
 }
 
+// Rows of empty cells, as a spreadsheet writes rows it formatted and left empty, are blank
+// rows: not cases, not failures.
+TEST_F(Program, SkipsTheRowsASpreadsheetLeftEmpty) {
+    const std::string row = testing::workedExampleRow() + "\r\n";
+    const std::string table =
+        testing::quantityHeader() + "\r\n" + row + row + row + ",,,,,,,,,\r\n,,,,,,,,,\r\n,,,,,,,,,\r\n";
+    EXPECT_EQ(run({file("t.csv", &table)}), kAllRowsComputed);
+    EXPECT_EQ(error.text, testing::summaryLine(3, 0));
+}
+
 TEST_F(Program, AnswersHelpAndVersion) {
     EXPECT_EQ(run({"--version"}), kAllRowsComputed);
     EXPECT_EQ(output.text, "1.00\n");
@@ -176,6 +187,33 @@ TEST_F(Program, AnswersHelpAndVersion) {
           std::string("--encoding 编码"), std::string("--threads N"), longest, std::string("退出状态"),
           std::string("--sheet SHEET"), "工况最多 " + std::to_string(kMostSheetCases) + " 个"})
         EXPECT_NE(output.text.find(part), std::string::npos) << part;
+}
+
+// How many columns a line takes on a Chinese terminal: an ASCII character one, the minus sign
+// one, every other character two (wide, full-width, and those of ambiguous width, which a
+// Chinese terminal draws wide: “”·×÷²√).
+std::size_t terminalColumns(std::string_view utf8) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        columns += lead < 0x80 || utf8.substr(i, length) == "−" ? 1 : 2;
+        i += length;
+    }
+    return columns;
+}
+
+// --help fits a terminal of 80 columns, line by line.
+TEST_F(Program, HelpFitsEightyColumns) {
+    ASSERT_EQ(run({"--help"}), kAllRowsComputed);
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < output.text.size(); ++lines) {
+        const std::size_t end = output.text.find('\n', at);
+        const std::string_view line = std::string_view(output.text).substr(at, end - at);
+        EXPECT_LE(terminalColumns(line), 80u) << line;
+        at = end + 1;
+    }
+    EXPECT_GT(lines, 50u);
 }
 
 // The lines of --help that describe a column: count lines from the one that starts with its

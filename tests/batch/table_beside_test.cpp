@@ -7,17 +7,26 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/sheet_writer.h"
 #include "tests/batch/program_fixture.h"
 #include "tests/batch/table_generator.h"
+#include "tests/batch/utf16_text.h"
 
 namespace veltrane::batch {
 namespace {
@@ -90,6 +99,11 @@ TEST_F(TableBeside, WritesWhatTheBatchWritesBesideIt) {
         "\xCD\xC1\xCA\xAF\xB0\xD3\xBC\xD7,30,5,33,3,2.5,8,1.5,2,100,200\r\n"  // 土石坝甲
         "\xB0\xD3\xD2\xD2,30,5,33,3,2.5,8,1.5,2\xC3\xD7,100,200\r\n";         // 坝乙, 2米
     const std::string tabbed = withTabs(kMixedCases);
+    // Excel's "Unicode 文本"; "上" holds the byte of a line end, "三" that of a tab.
+    const std::string unicode = testing::utf16Bytes(
+        u"上游工况\tH1\tH2\tHd\tm1\tm2\th\tm\tb\tk\tL\r\n"
+        u"三号坝\t30\t5\t33\t3\t2.5\t8\t1.5\t2\t100\t200\r\n",
+        files::Utf16Order::littleEndian);
     struct Case {
         const char* name;
         std::string table;
@@ -103,6 +117,7 @@ TEST_F(TableBeside, WritesWhatTheBatchWritesBesideIt) {
         {"gbk.txt", gbk, false, "gbk-结果.txt", "gbk-计算书.html"},
         {"tabs.txt", tabbed, true, "tabs-结果.txt", "tabs-计算书.html"},
         {"表", kMixedCases, false, "表-结果.csv", "表-计算书.html"},
+        {"unicode.txt", unicode, true, "unicode-结果.txt", "unicode-计算书.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +133,7 @@ TEST_F(TableBeside, WritesWhatTheBatchWritesBesideIt) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(folderListing(), expected);
         const auto [results, sheet] = whatTheBatchWrites(table, c.tabs);
+        EXPECT_EQ(results.starts_with("\xFF\xFE"), c.table.starts_with("\xFF\xFE"));
         EXPECT_EQ(contents(summary.resultsPath), results);
         EXPECT_EQ(contents(summary.sheetPath), sheet);
     }
@@ -228,6 +244,102 @@ TEST_F(TableBeside, RefusesASheetThatLeadsToTheTableOrTheResults) {
     }
 }
 #endif
+
+// A named pipe opened for reading after a few seconds, and kept open until the end, so that a
+// run that opened it for writing goes on instead of waiting for ever. Nothing on Windows,
+// where opening a pipe does not wait.
+class LatePipeReader {
+public:
+    explicit LatePipeReader(const std::string& name) {
+#ifndef _WIN32
+        thread_ = std::thread([this, name] {
+            std::unique_lock lock(mutex_);
+            if (ended_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; })) return;
+            struct stat status {};
+            if (stat(name.c_str(), &status) == 0 && S_ISFIFO(status.st_mode))
+                descriptor_ = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        });
+#else
+        static_cast<void>(name);
+#endif
+    }
+    ~LatePipeReader() {
+#ifndef _WIN32
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+        if (descriptor_ >= 0) close(descriptor_);
+#endif
+    }
+
+private:
+#ifndef _WIN32
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    int descriptor_ = -1;
+    std::thread thread_;
+#endif
+};
+
+// What stands where a file beside the table is to go and cannot be written is refused before
+// the question and before any work, with what it is: a folder, a pipe (nobody reads it, and
+// opening it to write would wait for ever), a device, or another name of the table (the
+// results would replace it). The question never comes and the table stays as it was.
+TEST_F(TableBeside, RefusesWhatStandsWhereAFileIsToGoAtOnce) {
+    const struct {
+        const char* what;
+        std::function<void(const BesideFiles& beside, const std::string& table)> plant;
+        const char* reasonEnd;  // how the refusal ends
+    } cases[] = {
+        {"a folder as the results",
+         [](const BesideFiles& beside, const std::string&) {
+             fs::create_directory(files::pathFromUtf8(beside.results));
+         },
+         " 是一个目录"},
+        {"a folder as the sheet",
+         [](const BesideFiles& beside, const std::string&) { fs::create_directory(files::pathFromUtf8(beside.sheet)); },
+         " 是一个目录"},
+        {"a hard link to the table as the results",
+         [](const BesideFiles& beside, const std::string& table) {
+             fs::create_hard_link(files::pathFromUtf8(table), files::pathFromUtf8(beside.results));
+         },
+         "写结果会把表替换掉；请删去或改名 "},
+#ifndef _WIN32
+        {"a link to the table as the results",
+         [](const BesideFiles& beside, const std::string&) { fs::create_symlink("t.csv", beside.results); },
+         "写结果会把表替换掉；请删去或改名 "},
+        {"a named pipe as the results",
+         [](const BesideFiles& beside, const std::string&) { ASSERT_EQ(mkfifo(beside.results.c_str(), 0600), 0); },
+         "不是普通文件，不能把结果写在那里：它是命名管道"},
+        {"a link to a device as the results",
+         [](const BesideFiles& beside, const std::string&) { fs::create_symlink("/dev/null", beside.results); },
+         "不是普通文件，不能把结果写在那里：它是设备"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyFolder();
+        frontEnd.asked.clear();
+        const std::string table = file("t.csv", &kTable);
+        const BesideFiles beside = filesBeside(table);
+        c.plant(beside, table);
+        const std::vector<std::string> before = folderListing();
+        // Should the run open a pipe nobody reads, the pipe is read after a while, so that
+        // the test fails rather than waits for ever.
+        const LatePipeReader reader(beside.results);
+
+        const BesideSummary summary = runBeside(table);
+        EXPECT_EQ(summary.outcome, BesideOutcome::refused);
+        EXPECT_NE(summary.refusal.find(c.reasonEnd), std::string::npos) << summary.refusal;
+        EXPECT_TRUE(frontEnd.asked.empty());
+        EXPECT_EQ(contents(table), kTable);
+        EXPECT_EQ(folderListing(), before);
+    }
+}
 
 #ifdef _WIN32
 // A spreadsheet keeps the file it shows open and lets nobody delete it. Whichever of the pair

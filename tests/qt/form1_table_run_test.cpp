@@ -3,6 +3,8 @@
 // of its own, with its question, its progress dialog and its summary box.
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -247,6 +249,46 @@ TEST_F(Form1TableRun, RefusedTableSaysWhyAndWritesNothing) {
         << boxes.seen.front().text.toStdString();
     EXPECT_FALSE(boxes.seen.front().buttons.contains(u"打开文件夹"));
     EXPECT_EQ(folderListing(), QStringList{QStringLiteral("工况.csv")});
+}
+
+// What stands where the results are to go and cannot take them is refused at once, with its
+// reason, in the place of the question: a named pipe nobody reads (opened to be written, it
+// would hold the run for ever), a folder, a link to the table itself (the results would
+// replace it).
+TEST_F(Form1TableRun, RefusesWhatStandsWhereTheResultsGoWithoutAsking) {
+    const QString results = beside("-结果.csv");
+    const QByteArray resultsName = QFile::encodeName(results);
+    const struct {
+        const char* what;
+        std::function<bool()> plant;
+        const char16_t* reason;
+    } cases[] = {
+        {"a named pipe", [&] { return mkfifo(resultsName.constData(), 0600) == 0; },
+         u"不是普通文件，不能把结果写在那里：它是命名管道"},
+        {"a folder", [&] { return QDir().mkdir(results); }, u" 是一个目录"},
+        {"a link to the table", [&] { return QFile::link(table, results); }, u" 就是输入的表，写结果会把表替换掉"},
+    };
+    dialogs.answer = table;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::remove(resultsName.constData());
+        ASSERT_TRUE(c.plant());
+        // The refusal's 确定; a question in its place has no such button and fails the test.
+        BoxAnswers boxes;
+        pressCtrlB(control("Picture1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.empty() && runTableAction()->isEnabled(); }, kPatience));
+        QTest::qWait(100);
+        ASSERT_EQ(boxes.seen.size(), 1u) << boxes.seen.front().text.toStdString();
+        const QString& said = boxes.seen.front().text;
+        const QString nothingWritten = QStringLiteral("批量计算未能完成，没有写入任何文件。\n\n");
+        EXPECT_TRUE(said.startsWith(nothingWritten + QStringLiteral("输出文件 ") + results) ||
+                    said.startsWith(nothingWritten + QStringLiteral("结果表 ") + results))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf16(c.reason))) << said.toStdString();
+        EXPECT_FALSE(boxes.seen.front().buttons.contains(u"打开文件夹"));
+        EXPECT_EQ(readAll(table), QString::fromUtf8(kTable));
+        EXPECT_FALSE(QFile::exists(beside("-计算书.html")));
+    }
 }
 
 // A table still arriving through a pipe takes longer than a moment: the progress dialog

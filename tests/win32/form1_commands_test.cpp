@@ -150,6 +150,63 @@ TEST_F(Form1CommandsTest, AnUnwritableSheetSaysWhyAndLeavesNothingBehind) {
     EXPECT_EQ(contentsOf(readOnly), "earlier");
 }
 
+// Dialogs that answer with a file and cannot open it with any program, for the given reason.
+class FailingToOpen : public Answering {
+public:
+    bool openWithShell(HWND, const std::wstring&, DWORD& error) override {
+        error = why;
+        return false;
+    }
+    bool showInFolder(HWND, const std::wstring&, DWORD&) override { return true; }
+    DWORD why = ERROR_SUCCESS;
+};
+
+// A sheet saved whole that no program opens is said as it is: a machine without a program for
+// .html is told as information, and a failure the system gives no number for is not "系统错误 0".
+TEST_F(Form1CommandsTest, ASavedSheetThatCannotBeOpenedIsSaidAsItIs) {
+    FailingToOpen dialogs;
+    form_->useFileDialogs(dialogs);
+    fill(veltrane::testing::kWorkedExample);
+    const std::filesystem::path chosen = folder_ / L"计算书.html";
+    dialogs.answer = chosen.wstring();
+    const struct {
+        DWORD why;
+        std::wstring said;
+        LPCWSTR icon;
+    } cases[] = {
+        {ERROR_NO_ASSOCIATION, L"计算书已保存在 " + chosen.wstring() + L"；本机没有打开 .html 的程序。",
+         IDI_INFORMATION},
+        {ERROR_SUCCESS, L"计算书已保存在 " + chosen.wstring() + L"，但未能打开它。", IDI_ERROR},
+        {ERROR_ACCESS_DENIED, L"计算书已保存在 " + chosen.wstring() + L"，但未能打开它（系统错误 5）。", IDI_ERROR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        dialogs.why = c.why;
+        std::wstring said;
+        bool iconAsExpected = false;
+        std::thread engineer([&] {
+            HWND box = nullptr;
+            if (!waitUntil([&] {
+                    return (box = findTopLevel(GetCurrentProcessId(), L"#32770", widen(ui::kApplicationTitle)));
+                }))
+                return;
+            said = messageOf(box);
+            // The box's icon, in the static control a message box keeps it in: 0x14 on Windows,
+            // 0x440 (stc1) under Wine.
+            HICON shown = nullptr;
+            for (int id : {0x14, 0x440})
+                if (!shown) shown = reinterpret_cast<HICON>(SendDlgItemMessageW(box, id, STM_GETICON, 0, 0));
+            iconAsExpected = shown != nullptr && shown == LoadIconW(nullptr, c.icon);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        runFromSystemMenu(ui::WindowCommand::SaveSheet);
+        engineer.join();
+        EXPECT_EQ(said, c.said) << files::narrow(said);
+        EXPECT_TRUE(iconAsExpected);
+        EXPECT_EQ(contentsOf(chosen), workedExampleSheet());
+    }
+}
+
 TEST_F(Form1CommandsTest, ACaseThatFailsShowsTheErrorBoxOfTheClickAndAsksNothing) {
     AnsweringDialogs dialogs;
     form_->useFileDialogs(dialogs);

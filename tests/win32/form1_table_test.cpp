@@ -238,6 +238,53 @@ TEST_F(Form1TableTest, ALongRunShowsProgressKeepsTheWindowUsableAndCancelLeavesN
     EXPECT_EQ(listing(folder_), std::vector<std::wstring>{L"长表.csv"});
 }
 
+// What cannot take the results is refused at once, with its reason, where the question would
+// have come: a folder under the results' name, and a hard link to the table, which the results
+// would replace. The question, should it come, is answered no.
+TEST_F(Form1TableTest, WhatCannotTakeTheResultsIsRefusedWithoutAQuestion) {
+    AnsweringDialogs dialogs;
+    form_->useFileDialogs(dialogs);
+    const std::filesystem::path table = writeTable(L"工况.csv", kTable);
+    const std::filesystem::path results = folder_ / L"工况-结果.csv";
+    const struct {
+        const char* what;
+        void (*plant)(const std::filesystem::path& table, const std::filesystem::path& results);
+        std::wstring_view reason;
+    } cases[] = {
+        {"a folder", [](const auto&, const auto& results) { std::filesystem::create_directory(results); },
+         L" 是一个目录"},
+        {"a hard link to the table",
+         [](const auto& table, const auto& results) { std::filesystem::create_hard_link(table, results); },
+         L" 就是输入的表，写结果会把表替换掉"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(results);
+        c.plant(table, results);
+        std::wstring caption, said;
+        Engineer engineer([&] {
+            HWND box = nullptr;
+            if (!waitUntil([&] {
+                    return (box = findTopLevel(GetCurrentProcessId(), L"#32770", widen(ui::kApplicationTitle))) ||
+                           (box = findTopLevel(GetCurrentProcessId(), L"#32770", kTableProgressTitle));
+                }))
+                return;
+            caption = textOf(box);
+            said = messageOf(box);
+            PostMessageW(box, WM_COMMAND, caption == kTableProgressTitle ? IDNO : IDOK, 0);
+            waitUntil([&] { return !IsWindow(box); });
+        });
+        drop(table);
+        ASSERT_TRUE(engineer.waitForTheEnd());
+        EXPECT_EQ(caption, widen(ui::kApplicationTitle)) << files::narrow(said);
+        EXPECT_TRUE(said.starts_with(L"批量计算未能完成，没有写入任何文件。\n\n")) << files::narrow(said);
+        EXPECT_NE(said.find(results.wstring() + std::wstring(c.reason)), std::wstring::npos) << files::narrow(said);
+        EXPECT_EQ(contentsOf(table), kTable);
+        EXPECT_FALSE(std::filesystem::exists(folder_ / L"工况-计算书.html"));
+    }
+    EXPECT_TRUE(dialogs.shownInFolder.empty());
+}
+
 // Answers nothing and runs to the end, as a run without a window would.
 class RunToTheEnd final : public batch::TableBesideListener {
 public:
