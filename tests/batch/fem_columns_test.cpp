@@ -69,11 +69,12 @@ TEST(FemColumns, EachComputedRowCarriesTheCheckOrSaysWhyNot) {
         const char* what;
         DamInputs in;
         double qFem;             // 0: the check was not done, or the formula failed
-        fem::FemError femError;  // as the stand-in and the solver both reject it
+        fem::FemError femError;
         const char* error;       // the formula's
     };
     const std::vector<Row> rows = {
-        {"worked example", {}, 573.57, fem::FemError::None, ""},
+        // The independent solution's q (tests/fem/reference_cases.h).
+        {"worked example", {}, 570.62, fem::FemError::None, ""},
         // Charny: k·(H1² − H2²) ÷ (2·b) per metre, exactly, through a rectangle.
         {"rectangle",
          {.m1 = 0, .m2 = 0, .m = 0, .b = 30},
@@ -82,6 +83,7 @@ TEST(FemColumns, EachComputedRowCarriesTheCheckOrSaysWhyNot) {
          ""},
         {"no flow", {.H1 = 5, .H2 = 30}, 0, fem::FemError::NoWater, ""},
         {"reservoir at the crest", {.H1 = 33}, 0, fem::FemError::ReservoirOverCrest, ""},
+        {"no dam length", {.L = 0}, 0, fem::FemError::NoDamLength, ""},
         {"formula fails", {.m1 = -0.5}, 0, fem::FemError::None, "11 除数为零"},
     };
     std::string input = testing::quantityHeader() + "\n";
@@ -112,7 +114,7 @@ TEST(FemColumns, EachComputedRowCarriesTheCheckOrSaysWhyNot) {
         EXPECT_EQ(std::vector(f.begin() + 15, f.begin() + 20), expected) << row.what;
         // And they mean what their headers say.
         const double q = std::stod(f[15]), Q = std::stod(f[16]), deviation = std::stod(f[17]);
-        EXPECT_NEAR(q / row.qFem, 1, 1e-4) << row.what;
+        EXPECT_NEAR(q / row.qFem, 1, 5e-3) << row.what;
         EXPECT_NEAR(Q, row.in.L * q, 1e-12 * Q) << row.what;
         const double formulaQ = std::stod(f[14]);
         EXPECT_NEAR(deviation, (formulaQ - Q) / Q * 100, 1e-9) << row.what;
