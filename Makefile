@@ -86,6 +86,7 @@ fuzz: fuzz-build
 bench: linux web
 	build/linux/bench/veltrane_bench
 	build/linux/bench/fem_first_call 50
+	build/linux/bench/fem_extremes
 	node build/web/bench/fem_first_call.js 200
 	build/linux/bench/batch_throughput
 	build/linux/bench/batch_memory build/linux/batch/veltrane-batch

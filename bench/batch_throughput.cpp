@@ -1,6 +1,6 @@
 // Rows per second of veltrane-batch on a generated ten-column case file, on one thread and
-// on two; then 2,000 cases with the finite-element check (--fem) on two threads, which must
-// take less than a minute. Usage: batch_throughput [ROWS] (default 2000000).
+// on two; then 2,000 realistic cases with the finite-element check (--fem) on two threads,
+// whose budget is 30 s. Usage: batch_throughput [ROWS] (default 2000000).
 
 #include <algorithm>
 #include <chrono>
@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
         << testing::generateTable(kCheckedCases, 7, {.caseNames = false, .failingRows = false});
     const Timing checked = timeRun(path.string(), 2, true);
     std::printf(
-        "%zu cases with --fem, 2 compute threads: %.1f s (processor time %.1f s, %.1f ms a case; budget 60 s%s)\n",
+        "%zu cases with --fem, 2 compute threads: %.1f s (processor time %.1f s, %.1f ms a case; budget 30 s%s)\n",
         kCheckedCases, checked.wallSeconds, checked.processorSeconds,
         checked.processorSeconds * 1e3 / static_cast<double>(kCheckedCases),
-        checked.wallSeconds < 60 ? "" : ": OVER BUDGET");
+        checked.wallSeconds < 30 ? "" : ": OVER BUDGET");
     std::filesystem::remove(path);
 }

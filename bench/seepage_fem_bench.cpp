@@ -1,22 +1,23 @@
-// The finite-element seepage check of one case, the worked example, on the default mesh: it
-// must stay far below what a person notices when the calculation sheet opens (50 ms).
+// The finite-element check of a typical case, the worked example, as a row of --fem and the
+// window's 计算书 make it (the default mesh and the one twice as coarse): its budget is 30 ms.
+// The extremes, each in a process of its own, are fem_extremes'.
 #include <benchmark/benchmark.h>
 
-#include "fem/seepage_solver.h"
+#include "fem/fem_check.h"
 #include "tests/support/dam_inputs.h"
 
 namespace {
 
 using namespace veltrane;
 
-void BM_SeepageFemWorkedExample(benchmark::State& state) {
-    core::Form1Fields f;
-    testing::store(f, {});
+void BM_FemCheckWorkedExample(benchmark::State& state) {
+    const core::Form1Fields completed = testing::calculated({});
     for (auto _ : state) {
-        const fem::FemSeepage s = fem::solveSeepage(f);
-        benchmark::DoNotOptimize(s.q);
+        const fem::FemCheck check = fem::checkWithFem(completed);
+        benchmark::DoNotOptimize(check.q);
     }
+    state.SetLabel("budget 30 ms");
 }
-BENCHMARK(BM_SeepageFemWorkedExample)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FemCheckWorkedExample)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include <system_error>
 #include <vector>
 
-#include "files/local_date.h"
 #include "files/output_file.h"
 #include "qt/command_button.h"
 #include "qt/picture_box.h"
@@ -26,7 +25,6 @@
 #include "qt/system_colours.h"
 #include "qt/text.h"
 #include "qt/window_fonts.h"
-#include "sheet/calculation_sheet.h"
 #include "ui/calculate_command.h"
 
 namespace veltrane::qt {
@@ -71,8 +69,8 @@ void applyOwnSettings(const ControlDescription& control, QWidget& widget) {
     }
 }
 
-// A wait this long goes unnoticed; a table that takes longer shows its progress.
-constexpr int kMomentMilliseconds = 500;
+// The progress dialog of a table run counts in thousandths of the table.
+constexpr int kTableSteps = 1000;
 
 // The one table file a drag brings, or nothing: several files, a folder or another kind of
 // file is no table to run.
@@ -121,8 +119,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     addCommands(*byNumber.at(static_cast<std::size_t>(ui::findControl("Picture1")->number)));
     setAcceptDrops(true);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
-    progressDelay_.setSingleShot(true);
-    connect(&progressDelay_, &QTimer::timeout, this, [this] { showProgress(); });
     tableFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
@@ -134,6 +130,7 @@ void Form1::addCommands(QWidget& photograph) {
             action->setShortcutContext(Qt::WindowShortcut);  // wherever the focus is in the window
         }
         connect(action, &QAction::triggered, this, [this, command = described.command] { runCommand(command); });
+        if (described.command == ui::WindowCommand::SaveSheet) saveSheetAction_ = action;
         if (described.command == ui::WindowCommand::RunTable) runTableAction_ = action;
         addAction(action);
         photograph.addAction(action);
@@ -157,15 +154,41 @@ void Form1::runCommand(ui::WindowCommand command) {
 }
 
 void Form1::saveSheet() {
+    if (sheetJob_) return;
     const std::optional<core::ComputedCase> computed = ui::computeCase(textBoxes_);
     if (!computed) return;
+    // Asked before the check runs: the question follows the command at once, and what comes
+    // later, while the engineer may be typing the next case, is only the sheet or its failure.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString file = dialogs_->askWhereToSave(this, QStringLiteral("保存计算书"),
                                                   QDir(documents).filePath(toQString(ui::kDefaultSheetName)),
                                                   QStringLiteral("HTML 文件 (*.html *.htm)"));
     if (file.isEmpty()) return;
-    const files::Status saved = files::writeWholeFile(
-        file.toStdString(), sheet::sheetOfOneCase(*computed, ui::kVersionText, files::todaysLocalDate()));
+    try {
+        // Posted with the window as context: dropped if the window is gone before it arrives.
+        sheetJob_ = std::make_unique<ui::SheetJob>(sheetMaker_, *computed, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { sheetMade(); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        showErrorBox(this, QStringLiteral("计算书未能生成：系统未能创建计算线程。"));
+        return;
+    }
+    sheetFile_ = file;
+    saveSheetAction_->setEnabled(false);
+    sheetProgress_.start(QStringLiteral("正在做有限元校核…"), 0);
+}
+
+void Form1::sheetMade() {
+    if (!sheetJob_) return;
+    const ui::SheetOutcome made = sheetJob_->outcome();
+    const QString file = sheetFile_;
+    letSheetGo();
+    if (!made.failure.empty()) {
+        showErrorBox(this, toQString(made.failure));
+        return;
+    }
+    const files::Status saved = files::writeWholeFile(file.toStdString(), made.html);
     if (!saved.ok()) {
         showErrorBox(this, QStringLiteral("计算书未能保存。\n\n") + toQString(files::messageFor(saved.error())));
         return;
@@ -173,6 +196,12 @@ void Form1::saveSheet() {
     // Saved all the same: the engineer is told where, rather than seeing nothing happen.
     if (!dialogs_->openWithDesktop(file))
         showErrorBox(this, QStringLiteral("计算书已保存在 %1，但未能打开它：桌面上没有打开它的程序。").arg(file));
+}
+
+void Form1::letSheetGo() {
+    sheetJob_.reset();
+    sheetProgress_.end();
+    saveSheetAction_->setEnabled(true);
 }
 
 void Form1::showAbout() {
@@ -194,29 +223,24 @@ void Form1::runTable(const QString& table) {
     if (tableRun_) return;
     runTableAction_->setEnabled(false);
     tableFolder_ = QFileInfo(table).absolutePath();
-    tableName_ = QFileInfo(table).fileName();
-    share_ = 0;
     try {
-        tableRun_ = new TableRun(table,
-                                 {[this](const QStringList& existing) { askReplace(existing); },
-                                  [this](double share) {
-                                      share_ = share;
-                                      if (progress_)
-                                          progress_->setValue(static_cast<int>(share * progress_->maximum()));
-                                  },
-                                  [this](const batch::BesideSummary& summary) { tableRunEnded(summary); }},
-                                 this);
+        tableRun_ =
+            new TableRun(table,
+                         {[this](const QStringList& existing) { askReplace(existing); },
+                          [this](double share) { tableProgress_.setValue(static_cast<int>(share * kTableSteps)); },
+                          [this](const batch::BesideSummary& summary) { tableRunEnded(summary); }},
+                         this);
     } catch (const std::system_error&) {
         runTableAction_->setEnabled(true);
         showErrorBox(this, QStringLiteral("批量计算未能开始：系统未能创建计算线程。"));
         return;
     }
-    progressDelay_.start(kMomentMilliseconds);
+    tableProgress_.start(QStringLiteral("正在计算 %1…").arg(QFileInfo(table).fileName()), kTableSteps);
 }
 
 void Form1::askReplace(const QStringList& existing) {
     // The time spent answering is no time the run took.
-    progressDelay_.stop();
+    tableProgress_.hold();
     std::vector<std::string> names;
     for (const QString& name : existing) names.push_back(name.toStdString());
     QMessageBox question(QMessageBox::Question, QStringLiteral("批量计算"), toQString(batch::replaceQuestion(names)),
@@ -225,29 +249,11 @@ void Form1::askReplace(const QStringList& existing) {
     const bool replace = question.exec() == QMessageBox::Yes;
     if (!tableRun_) return;
     tableRun_->answerReplace(replace);
-    if (replace) progressDelay_.start(kMomentMilliseconds);
-}
-
-void Form1::showProgress() {
-    if (!tableRun_ || progress_) return;
-    // Not modal: the window stays usable for the next calculation meanwhile.
-    progress_ =
-        new QProgressDialog(QStringLiteral("正在计算 %1…").arg(tableName_), QStringLiteral("取消"), 0, 1000, this);
-    progress_->setWindowTitle(QStringLiteral("批量计算"));
-    progress_->setWindowModality(Qt::NonModal);
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-    progress_->setMinimumDuration(0);
-    progress_->setValue(static_cast<int>(share_ * progress_->maximum()));
-    connect(progress_, &QProgressDialog::canceled, this, [this] {
-        if (tableRun_) tableRun_->cancel();
-    });
-    progress_->show();
+    if (replace) tableProgress_.waitAMoment();
 }
 
 void Form1::tableRunEnded(const batch::BesideSummary& summary) {
-    progressDelay_.stop();
-    if (progress_) progress_->deleteLater();
+    tableProgress_.end();
     // The run's thread has ended its work; deleting it waits for the thread itself, later,
     // outside the call it made.
     if (tableRun_) tableRun_->deleteLater();

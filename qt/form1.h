@@ -7,15 +7,16 @@
 // dropped on the window runs as 批量计算… runs it.
 
 #include <QPointer>
-#include <QProgressDialog>
-#include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "core/discharge.h"
+#include "qt/delayed_progress.h"
 #include "qt/file_dialogs.h"
 #include "qt/line_edit_text_boxes.h"
 #include "qt/table_run.h"
+#include "ui/sheet_job.h"
 #include "ui/window_commands.h"
 #include "ui/window_description.h"
 
@@ -28,6 +29,9 @@ public:
     // The dialogs the commands ask through: the desktop's own unless a test answers instead.
     // They must outlive the window.
     void useFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
+    // How 计算书… makes the sheet once the case is computed: ui::sheetOfCase unless a test
+    // makes it slow or fail. Called on the sheet's own thread.
+    void useSheetMaker(ui::SheetMaker make) { sheetMaker_ = std::move(make); }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -43,7 +47,12 @@ private:
     // The commands beyond 计算: in a menu on a right click on the photograph, and on Ctrl+key.
     void addCommands(QWidget& photograph);
     void runCommand(ui::WindowCommand command);
+    // 计算书…: the case computed and the file asked for on the window's thread, the sheet made
+    // on a thread of its own (its finite-element check may take seconds), with a busy dialog
+    // after a moment; then written and opened. One sheet at a time: 计算书… stays greyed.
     void saveSheet();
+    void sheetMade();
+    void letSheetGo();
     void showAbout();
 
     // 批量计算…: a table picked or dropped runs beside itself on a thread of its own; a
@@ -51,7 +60,6 @@ private:
     void chooseTable();
     void runTable(const QString& table);
     void askReplace(const QStringList& existing);
-    void showProgress();
     void tableRunEnded(const batch::BesideSummary& summary);
 
     core::Form1Fields fields_;
@@ -59,13 +67,18 @@ private:
     DesktopFileDialogs desktopDialogs_;
     FileDialogs* dialogs_ = &desktopDialogs_;
 
+    QAction* saveSheetAction_ = nullptr;
+    ui::SheetMaker sheetMaker_ = ui::sheetOfCase;
+    std::unique_ptr<ui::SheetJob> sheetJob_;  // while a sheet is being made
+    QString sheetFile_;                       // where it goes
+    DelayedProgress sheetProgress_{*this, QStringLiteral("计算书"), [this] { letSheetGo(); }};
+
     QAction* runTableAction_ = nullptr;
     QString tableFolder_;          // where the open dialog starts: the last table's folder
     QPointer<TableRun> tableRun_;  // a child of the window while it runs
-    QPointer<QProgressDialog> progress_;
-    QTimer progressDelay_;
-    double share_ = 0;
-    QString tableName_;
+    DelayedProgress tableProgress_{*this, QStringLiteral("批量计算"), [this] {
+                                       if (tableRun_) tableRun_->cancel();
+                                   }};
 };
 
 }  // namespace veltrane::qt

@@ -1,7 +1,7 @@
 // The page's window: laid out from the window description the engine hands over, its 计算
 // button running the engine's calculate command against the page's own boxes. Below it 计算书
-// (the sheet of the case in the window, in a tab of its own) and 批量计算 (a whole table, run
-// by the same engine in a worker).
+// (the sheet of the case in the window, made in a worker and opened in a tab of its own) and
+// 批量计算 (a whole table, run by the same engine in a worker).
 "use strict";
 
 const kindClasses = {
@@ -105,35 +105,85 @@ function engineText(pointer) {
   return JSON.parse(UTF8ToString(pointer));
 }
 
-// The run-time error's box: modal, 确定 closes it and gives the focus back.
-function showRuntimeError(error, title) {
+// The error box: modal, 确定 closes it and gives the focus back.
+function showErrorBox(text, title, number) {
   const box = document.getElementById("ErrorBox");
   const returnFocus = document.activeElement;
   box.querySelector(".title-text").textContent = title;
-  document.getElementById("ErrorBoxMessage").textContent = error.report;
-  box.dataset.number = error.number;
+  document.getElementById("ErrorBoxMessage").textContent = text;
+  box.dataset.number = number;
   box.addEventListener("close", () => returnFocus && returnFocus.focus(), { once: true });
   box.showModal();
   document.getElementById("ErrorBoxOk").focus();
 }
 
-// The engine's last text as bytes, not decoded: handed on as it is.
-function engineBytes(pointer) {
-  return HEAPU8.slice(pointer, pointer + Module._veltrane_answer_size());
+function showRuntimeError(error, title) {
+  showErrorBox(error.report, title, error.number);
+}
+
+// A worker made of the worker's script and the engine's, as the page holds them.
+function startWorker() {
+  const scripts = [document.getElementById("TableWorker").textContent, document.getElementById("Engine").textContent];
+  const source = URL.createObjectURL(new Blob(scripts, { type: "text/javascript" }));
+  const worker = new Worker(source);
+  worker.addEventListener("message", () => URL.revokeObjectURL(source), { once: true });
+  worker.addEventListener("error", () => URL.revokeObjectURL(source), { once: true });
+  return worker;
 }
 
 // 计算书: the sheet of the case in the boxes, the same HTML the desktop window saves, opened in
-// a tab of its own where the browser prints it or saves it as PDF. A box that cannot be read
-// or a step that fails shows the error box, as 计算 does. Where the browser opens no tab, the
-// sheet is offered as a file instead.
-function openSheet() {
-  const pointer = Module._veltrane_sheet_of_case();
-  if (!pointer) return;
-  const url = URL.createObjectURL(new Blob([engineBytes(pointer)], { type: "text/html" }));
-  const note = document.getElementById("SheetNote");
+// a tab of its own where the browser prints it or saves it as PDF. The boxes are read here, as
+// 计算 reads them (a box that cannot be read or a step that fails shows the error box); the
+// sheet, with its finite-element check, is made in a worker of its own, so that the window
+// keeps working meanwhile. Where the browser opens no tab, the sheet is offered as a file.
+const sheetRun = { worker: null, title: "" };
+
+function setSheetRunning(running) {
+  document.getElementById("SheetButton").disabled = running;
+  document.getElementById("SheetBusy").hidden = !running;
+}
+
+function endSheetRun() {
+  if (sheetRun.worker) sheetRun.worker.terminate();
+  sheetRun.worker = null;
+  setSheetRunning(false);
+}
+
+function openSheet(bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: "text/html" }));
   const opened = window.open(url, "_blank");
   document.getElementById("SheetSave").href = url;
-  note.hidden = Boolean(opened);
+  document.getElementById("SheetNote").hidden = Boolean(opened);
+}
+
+function sheetFailed(reason) {
+  endSheetRun();
+  // Closed, the box gives the focus back to the button, enabled again.
+  document.getElementById("SheetButton").focus();
+  showErrorBox(reason, sheetRun.title, "");
+}
+
+function startSheet() {
+  if (sheetRun.worker) return;
+  const pointer = Module._veltrane_read_case();
+  if (!pointer) return;
+  const inputs = Array.from(HEAPF64.subarray(pointer / 8, pointer / 8 + 10));
+  const worker = startWorker();
+  sheetRun.worker = worker;
+  setSheetRunning(true);
+  document.getElementById("SheetNote").hidden = true;
+  worker.onmessage = (event) => {
+    if (event.data.kind != "sheet") return;
+    if (!event.data.made) return sheetFailed(event.data.failure);
+    endSheetRun();
+    openSheet(event.data.sheet);
+  };
+  // The engine stopped where nothing caught it (the browser gave it no more memory, or worse).
+  worker.onerror = (event) => {
+    event.preventDefault();
+    sheetFailed(`计算书未能生成：有限元校核在浏览器中意外中止（浏览器的报告：${event.message || "无"}）。\n\n窗口中输入的数值未受影响。`);
+  };
+  worker.postMessage({ kind: "sheet", inputs });
 }
 
 // 批量计算: one table at a time, in a worker made of the worker's script and the engine's.
@@ -195,21 +245,15 @@ function startTable(file) {
   tableElement("TableStatus").textContent = "正在读入…";
   tableElement("TableStatus").classList.remove("failed");
 
-  const scripts = [tableElement("TableWorker").textContent, tableElement("Engine").textContent];
-  const source = URL.createObjectURL(new Blob(scripts, { type: "text/javascript" }));
-  const worker = new Worker(source);
+  const worker = startWorker();
   tableRun.worker = worker;
   worker.onmessage = (event) => {
-    URL.revokeObjectURL(source);
     if (event.data.kind == "progress") showTableProgress(event.data.share);
     else showTableOutcome(event.data);
   };
-  worker.onerror = (event) => {
-    URL.revokeObjectURL(source);
-    endTableRun("批量计算出错：" + event.message, true);
-  };
+  worker.onerror = (event) => endTableRun("批量计算出错：" + event.message, true);
   file.arrayBuffer().then(
-    (bytes) => worker.postMessage({ name: file.name, bytes }, [bytes]),
+    (bytes) => worker.postMessage({ kind: "table", name: file.name, bytes }, [bytes]),
     () => endTableRun(`读不出 ${file.name}。`, true),
   );
 }
@@ -244,7 +288,7 @@ function startTools() {
   const sheetButton = document.getElementById("SheetButton");
   const tableButton = document.getElementById("TableButton");
   const picker = document.getElementById("TablePicker");
-  sheetButton.addEventListener("click", openSheet);
+  sheetButton.addEventListener("click", startSheet);
   tableButton.addEventListener("click", () => picker.click());
   picker.addEventListener("change", () => {
     if (picker.files.length) startTable(picker.files[0]);
@@ -262,6 +306,7 @@ function startWindow() {
   document.getElementById("ErrorBoxOk").addEventListener("click", () => document.getElementById("ErrorBox").close());
   const button = description.controls.find((control) => control.kind == "commandButton");
   Module.showRuntimeError = (error) => showRuntimeError(error, description.applicationTitle);
+  sheetRun.title = description.applicationTitle;
   elements.get(button.name).addEventListener("click", () => Module._veltrane_calculate());
   startTools();
   fitWindow();

@@ -1,10 +1,12 @@
-// The table worker: 批量计算 off the page's thread, so that the window stays responsive while a
-// long table runs. The page makes the worker of this script followed by the engine's; the
-// table comes as its file's name and bytes, progress and the outcome go back as messages.
+// The page's worker: the work that may take seconds off the page's thread, so that the window
+// stays responsive meanwhile. 批量计算 sends a table (its file's name and bytes), and gets its
+// progress and outcome back; 计算书 sends the ten numbers of the case in the window, and gets
+// its sheet back, or why there is none. The page makes the worker of this script followed by
+// the engine's, one for each run.
 "use strict";
 
 let engineReady = false;
-let waitingTable = null;
+let waiting = null;
 
 // Without room for the table the run reports that memory ran out.
 function runTable(table) {
@@ -14,10 +16,29 @@ function runTable(table) {
   Module.ccall("veltrane_run_table", null, ["string"], [table.name]);
 }
 
+// The sheet as bytes, handed on as they are; the reason, when there is none, as text.
+function sendSheet(inputs) {
+  const made = Module._veltrane_sheet_of_inputs(...inputs) != 0;
+  const pointer = Module._veltrane_answer();
+  if (!made) {
+    postMessage({ kind: "sheet", made, failure: UTF8ToString(pointer) });
+    return;
+  }
+  const sheet = HEAPU8.slice(pointer, pointer + Module._veltrane_answer_size());
+  postMessage({ kind: "sheet", made, sheet }, [sheet.buffer]);
+}
+
+function doWork(work) {
+  if (work.kind == "sheet") sendSheet(work.inputs);
+  else runTable(work);
+}
+
 var Module = {
   onRuntimeInitialized() {
     engineReady = true;
-    if (waitingTable) runTable(waitingTable);
+    // Outside the engine's start-up, whose promise would swallow a failure: one that nothing
+    // catches reaches the page as the worker's error.
+    if (waiting) setTimeout(() => doWork(waiting));
   },
   tableProgress(share) {
     postMessage({ kind: "progress", share });
@@ -29,6 +50,6 @@ var Module = {
 };
 
 onmessage = (event) => {
-  if (engineReady) runTable(event.data);
-  else waitingTable = event.data;
+  if (engineReady) doWork(event.data);
+  else waiting = event.data;
 };

@@ -12,7 +12,6 @@
 #include "win32/dpi.h"
 #include "win32/error_box.h"
 #include "win32/picture_box.h"
-#include "win32/save_sheet.h"
 #include "win32/wide_text.h"
 #include "win32/window_classes.h"
 #include "win32/window_fonts.h"
@@ -216,6 +215,7 @@ HWND Form1::handleOf(std::string_view name) const {
 
 bool Form1::handleKey(const MSG& message) {
     if (tableRun_ && tableRun_->handleKey(message)) return true;
+    if (sheetRun_ && sheetRun_->handleKey(message)) return true;
     if (message.hwnd != window() && !IsChild(window(), message.hwnd)) return false;
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !pressed(VK_CONTROL) && !pressed(VK_MENU)) {
         moveFocus(pressed(VK_SHIFT) ? -1 : 1);
@@ -273,7 +273,7 @@ bool Form1::runCommand(UINT id) {
 void Form1::run(ui::WindowCommand command) {
     switch (command) {
     case ui::WindowCommand::SaveSheet:
-        saveSheet(window(), textBoxes_, *dialogs_);
+        saveSheet();
         return;
     case ui::WindowCommand::RunTable:
         runTable();
@@ -283,6 +283,15 @@ void Form1::run(ui::WindowCommand command) {
                     L"关于 Veltrane", MB_OK | MB_ICONINFORMATION);
         return;
     }
+}
+
+void Form1::saveSheet() {
+    if (sheetRun_ && sheetRun_->running()) {
+        sheetRun_->showProgress();
+        return;
+    }
+    sheetRun_.reset();
+    sheetRun_ = SheetRun::start(window(), textBoxes_, *dialogs_, sheetMaker_);
 }
 
 bool Form1::showRunningTable() {

@@ -21,6 +21,7 @@
 #include "win32/gdi_objects.h"
 #include "win32/owned_window.h"
 #include "win32/photograph.h"
+#include "win32/sheet_run.h"
 #include "win32/start_failure.h"
 #include "win32/table_run.h"
 
@@ -48,6 +49,9 @@ public:
     bool handleKey(const MSG& message);
     // The dialogs the commands ask through: the system's own unless a test answers instead.
     void useFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
+    // How 计算书… makes the sheet once the case is computed: ui::sheetOfCase unless a test
+    // makes it slow or fail. Called on the sheet's own thread.
+    void useSheetMaker(ui::SheetMaker make) { sheetMaker_ = std::move(make); }
 
 private:
     Form1() = default;
@@ -67,6 +71,9 @@ private:
     void showCommandMenu(LPARAM at);
     bool runCommand(UINT id);
     void run(ui::WindowCommand command);
+    // One sheet at a time: while one is being made, its progress window comes to the front
+    // instead of another starting.
+    void saveSheet();
     void runTable();
     void startTable(const std::wstring& table);
     // One table at a time: while one runs, its progress window comes to the front instead of
@@ -85,6 +92,8 @@ private:
     std::vector<UniqueFont> ownFonts_;  // fonts that controls describe for themselves
     SystemFileDialogs systemDialogs_;
     FileDialogs* dialogs_ = &systemDialogs_;
+    ui::SheetMaker sheetMaker_ = ui::sheetOfCase;
+    std::unique_ptr<SheetRun> sheetRun_;  // the last 计算书…, its sheet made or not
     std::unique_ptr<TableRun> tableRun_;  // the last table run, finished or not
 };
 

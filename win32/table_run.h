@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,17 +14,13 @@
 
 #include "batch/table_beside.h"
 #include "win32/file_dialogs.h"
-#include "win32/gdi_objects.h"
-#include "win32/owned_window.h"
+#include "win32/progress_window.h"
 
 namespace veltrane::win32 {
 
-inline constexpr wchar_t kTableProgressClass[] = L"Veltrane.TableProgress";
 inline constexpr wchar_t kTableProgressTitle[] = L"批量计算";
-// How long a run goes before its progress window shows.
-inline constexpr std::chrono::milliseconds kMoment{500};
 
-class TableRun : private batch::TableBesideListener {
+class TableRun : private batch::TableBesideListener, private ProgressWindow::Owner {
 public:
     // Starts running `table` over `window`. Nothing when the system refuses the progress
     // window or the run's thread (the thread's last error says why).
@@ -40,35 +35,27 @@ public:
     // Brings the progress window to the front, shown at once.
     void showProgress();
     // Tab, Enter and Esc in the progress window, as in a dialog; true when used up.
-    bool handleKey(const MSG& message);
+    bool handleKey(const MSG& message) { return progress_ && progress_->handleKey(message); }
 
 private:
     TableRun(HWND window, FileDialogs& dialogs) : window_(window), dialogs_(dialogs) {}
-    bool createProgressWindow();
-    template <class Owner>
-    friend LRESULT CALLBACK ownedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
-    void attach(HWND progress) { progress_ = progress; }
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void cancel();
+    void cancelPressed() override;
+    LRESULT fromWork(UINT message, WPARAM wParam, LPARAM lParam) override;
     void finish();
 
     // Asked on the run's thread.
     bool mayReplace(std::span<const std::string> existingUtf8) override;
-    void progressed(double share) override { shareInThousandths_ = static_cast<int>(share * 1000); }
+    void progressed(double share) override { progress_->setShare(share); }
     bool cancelRequested() override { return cancelled_; }
 
     HWND window_;
     FileDialogs& dialogs_;
     std::wstring table_;
-    HWND progress_ = nullptr;
-    UniqueFont font_;
-    std::chrono::steady_clock::time_point shownAfter_;
-    bool asking_ = false;  // the question before replacing is open
+    std::unique_ptr<ProgressWindow> progress_;
     std::atomic<bool> cancelled_ = false;
     std::atomic<bool> done_ = true;  // no run's thread going
     bool ended_ = true;              // no run that the window has not yet seen end
-    std::atomic<int> shareInThousandths_ = 0;
-    batch::BesideSummary summary_;  // the run's thread writes it before done_
+    batch::BesideSummary summary_;   // the run's thread writes it before done_
     std::thread thread_;
 };
 

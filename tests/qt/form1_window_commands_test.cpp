@@ -34,6 +34,13 @@ protected:
         return texts;
     }
 
+    static constexpr int kPatience = 20000;  // ms: a loaded build machine is slow
+
+    // 计算书… makes its sheet on a thread of its own: its end is the file opened, or a box.
+    bool sheetEnded() {
+        return QTest::qWaitFor([&] { return !dialogs.opened.isEmpty(); }, kPatience);
+    }
+
     // An ASCII name: the path is typed with key clicks, which know only ASCII.
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/veltrane-qt-XXXXXX")};
     AnsweringDialogs dialogs;
@@ -66,6 +73,7 @@ TEST_F(Form1WindowCommands, CtrlPInATextBoxSavesTheSheetOfTheCaseAndOpensIt) {
     dialogs.answer = folder.filePath(QStringLiteral("坝 A.html"));
     box("Text3")->setFocus();
     QTest::keyClick(box("Text3"), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(sheetEnded());
 
     EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("保存计算书")});
     EXPECT_EQ(dialogs.suggestion, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
@@ -103,7 +111,7 @@ TEST_F(Form1WindowCommands, CancelledOrUnwritableSheetLeavesNothingBehind) {
     dialogs.answer = folder.filePath(QStringLiteral("no such folder/计算书.html"));
     MessageBoxCatcher catcher;
     QTest::keyClick(control("Picture1"), Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(catcher.boxes, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catcher.boxes == 1; }, kPatience));
     EXPECT_TRUE(catcher.text.startsWith(u"计算书未能保存。\n\n")) << catcher.text.toStdString();
     EXPECT_TRUE(catcher.text.contains(dialogs.answer)) << catcher.text.toStdString();
     EXPECT_TRUE(dialogs.opened.isEmpty());
@@ -117,8 +125,8 @@ TEST_F(Form1WindowCommands, SheetSavedButNotOpenedSaysWhereItIs) {
     dialogs.opens = false;
     MessageBoxCatcher catcher;
     QTest::keyClick(control("Picture1"), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catcher.boxes == 1; }, kPatience));
     EXPECT_EQ(dialogs.opened, QStringList{dialogs.answer});
-    EXPECT_EQ(catcher.boxes, 1);
     EXPECT_EQ(catcher.text,
               QStringLiteral("计算书已保存在 %1，但未能打开它：桌面上没有打开它的程序。").arg(dialogs.answer));
     EXPECT_TRUE(readAll(dialogs.answer).contains(u"100631.7736"));

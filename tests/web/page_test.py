@@ -382,7 +382,7 @@ class PageTest:
         self.keep_created_blobs()
         window = self.browser.current_window_handle
         self.box("SheetButton").click()
-        WebDriverWait(self.browser, 10).until(lambda b: len(b.window_handles) == 2)
+        WebDriverWait(self.browser, 30).until(lambda b: len(b.window_handles) == 2)
         # The window's sheet carries the case's finite-element check, as --fem adds it to a row's.
         with tempfile.TemporaryDirectory() as folder:
             _, _, reference, _ = run_native_batch(
@@ -418,6 +418,61 @@ class PageTest:
         self.box("ErrorBoxOk").click()
         self.assertEqual(self.active_id(), "SheetButton")
         self.assertEqual([self.value(name) for name in INPUT_BOXES], typed)
+
+    def hold_the_check(self, body):
+        """The worker's check as a slow or failing one behaves: the engine's export that makes the
+        sheet runs body (JavaScript with `real`, the export, and `inputs`) in its place."""
+        self.browser.execute_script("""
+            document.getElementById('TableWorker').textContent += `
+                const readyBefore = Module.onRuntimeInitialized;
+                Module.onRuntimeInitialized = function () {
+                    const real = Module._veltrane_sheet_of_inputs;
+                    Module._veltrane_sheet_of_inputs = (...inputs) => { ${arguments[0]} };
+                    readyBefore.call(this);
+                };`;""", body)
+
+    def test_while_the_check_runs_the_page_says_so_and_the_window_computes(self):
+        self.type_inputs(WORKED_EXAMPLE)
+        self.keep_created_blobs()
+        window = self.browser.current_window_handle
+        self.hold_the_check("const until = Date.now() + 3000; while (Date.now() < until); return real(...inputs);")
+        self.box("SheetButton").click()
+        busy = self.box("SheetBusy")
+        self.assertTrue(busy.is_displayed())
+        self.assertEqual(busy.text, "正在做有限元校核…")
+        self.assertFalse(self.box("SheetButton").is_enabled())
+        # The window computes while the check runs, and no second sheet starts.
+        self.box("Command1").click()
+        self.assertEqual(self.value("Text10"), "100631.7736")
+        self.assertTrue(busy.is_displayed(), "the check ended before the window was used")
+        WebDriverWait(self.browser, 30).until(lambda b: len(b.window_handles) == 2)
+        self.assertFalse(busy.is_displayed())
+        self.assertTrue(self.box("SheetButton").is_enabled())
+        with tempfile.TemporaryDirectory() as folder:
+            _, _, reference, _ = run_native_batch(
+                folder, "one.csv", (HEADER + "\n" + worked_example_row() + "\n").encode(), fem=True)
+        self.assertEqual(self.created_blobs("text/html"), [reference])
+        self.browser.switch_to.window([h for h in self.browser.window_handles if h != window][0])
+        self.browser.close()
+        self.browser.switch_to.window(window)
+
+    def test_a_check_that_stops_shows_the_error_box_and_keeps_the_boxes(self):
+        # What the page saw of a check that ran out of memory: the engine thrown out of the
+        # worker with a bare number ("Uncaught 5339696").
+        self.type_inputs(WORKED_EXAMPLE)
+        self.hold_the_check("throw 5339696;")
+        self.box("SheetButton").click()
+        WebDriverWait(self.browser, 30).until(lambda b: self.error_box().is_displayed())
+        said = self.box("ErrorBoxMessage").get_property("textContent")
+        self.assertTrue(said.startswith("计算书未能生成：有限元校核在浏览器中意外中止"), said)
+        self.assertTrue(said.endswith("窗口中输入的数值未受影响。"), said)
+        self.assertFalse(self.box("SheetBusy").is_displayed())
+        self.assertEqual(len(self.browser.window_handles), 1)
+        self.box("ErrorBoxOk").click()
+        self.assertEqual(self.active_id(), "SheetButton")
+        self.assertTrue(self.box("SheetButton").is_enabled())
+        self.assertEqual([self.value(name) for name in INPUT_BOXES], WORKED_EXAMPLE)
+        self.assertEqual(self.value("Text10"), "")
 
     def table_status(self):
         return self.box("TableStatus").get_property("textContent")

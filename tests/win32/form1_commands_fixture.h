@@ -7,12 +7,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/local_date.h"
@@ -72,6 +74,26 @@ inline std::wstring answerBox(std::wstring_view caption, int answer = IDOK) {
     return said;
 }
 
+// The engineer's part, played on a thread of its own; the test's thread turns the window's
+// message loop until it is over.
+class Engineer {
+public:
+    template <class Part>
+    explicit Engineer(Part part)
+        : thread_([this, part] {
+              part();
+              over_ = true;
+          }) {}
+    ~Engineer() { thread_.join(); }
+    bool waitForTheEnd() {
+        return waitUntil([this] { return over_.load(); }, std::chrono::minutes(3));
+    }
+
+private:
+    std::atomic<bool> over_ = false;
+    std::thread thread_;
+};
+
 inline void pressButton(HWND dialog, int id) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
@@ -113,6 +135,12 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no such item in the system menu";
+    }
+
+    // 计算书… makes its sheet on a thread of its own: its end is the sheet opened.
+    template <class Dialogs>
+    static bool sheetEnded(const Dialogs& dialogs) {
+        return waitUntil([&] { return !dialogs.opened.empty(); });
     }
 
     std::filesystem::path folder_;

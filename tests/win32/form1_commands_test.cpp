@@ -69,6 +69,7 @@ TEST_F(Form1CommandsTest, SheetIsSavedWhereTheSystemSaveDialogSaysAndOpened) {
     });
     runFromSystemMenu(ui::WindowCommand::SaveSheet);
     engineer.join();
+    ASSERT_TRUE(sheetEnded(dialogs));
 
     EXPECT_EQ(suggested, L"计算书.html");
     EXPECT_EQ(startFolder, documentsFolder());
@@ -113,6 +114,7 @@ TEST_F(Form1CommandsTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     });
     runFromSystemMenu(ui::WindowCommand::SaveSheet);
     engineer.join();
+    ASSERT_TRUE(sheetEnded(dialogs));
 
     // The question is the system's own, in the system's language.
     EXPECT_FALSE(question.empty());
@@ -139,9 +141,9 @@ TEST_F(Form1CommandsTest, AnUnwritableSheetSaysWhyAndLeavesNothingBehind) {
         SCOPED_TRACE(files::narrow(target.wstring()));
         dialogs.answer = target.wstring();
         std::wstring said;
-        std::thread engineer([&] { said = answerBox(widen(ui::kApplicationTitle)); });
+        Engineer engineer([&] { said = answerBox(widen(ui::kApplicationTitle)); });
         runFromSystemMenu(ui::WindowCommand::SaveSheet);
-        engineer.join();
+        ASSERT_TRUE(engineer.waitForTheEnd());
         EXPECT_TRUE(said.starts_with(L"计算书未能保存。")) << files::narrow(said);
         EXPECT_NE(said.find(target.filename().wstring()), std::wstring::npos) << files::narrow(said);
         EXPECT_TRUE(dialogs.opened.empty());

@@ -42,26 +42,6 @@ HGLOBAL dropOf(const std::wstring& file) {
     return drop;
 }
 
-// The engineer's part, played on a thread of its own; the test's thread turns the window's
-// message loop until it is over.
-class Engineer {
-public:
-    template <class Part>
-    explicit Engineer(Part part)
-        : thread_([this, part] {
-              part();
-              over_ = true;
-          }) {}
-    ~Engineer() { thread_.join(); }
-    bool waitForTheEnd() {
-        return waitUntil([this] { return over_.load(); }, std::chrono::minutes(3));
-    }
-
-private:
-    std::atomic<bool> over_ = false;
-    std::thread thread_;
-};
-
 HWND waitForBox(std::wstring_view caption) {
     HWND box = nullptr;
     waitUntil([&] { return (box = findTopLevel(GetCurrentProcessId(), L"#32770", caption)); });
@@ -220,7 +200,7 @@ TEST_F(Form1TableTest, ALongRunShowsProgressKeepsTheWindowUsableAndCancelLeavesN
     drop(table);
     HWND progress = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        progress = FindWindowW(kTableProgressClass, kTableProgressTitle);
+        progress = FindWindowW(kProgressWindowClass, kTableProgressTitle);
         return progress && IsWindowVisible(progress);
     }));
     EXPECT_EQ(textOf(GetDlgItem(progress, IDCANCEL)), L"取消");
