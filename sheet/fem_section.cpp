@@ -167,8 +167,9 @@ void femSection(std::string& out, const CaseRecord& record) {
            " 个三角形单元，坡面处单元高约 " + runtime::significantFiguresText(fem.meshSize, 2) + " m；迭代 " +
            std::to_string(fem.iterations) + " 次收敛。加粗一倍的网格所得 <i>q</i> 与之相差 " +
            runtime::significantFiguresText(fem.qError, 2) + "（" +
-           runtime::significantFiguresText(relativeError * 100, 2) + " %），出逸点高度相差 " +
-           runtime::significantFiguresText(fem.exitError, 2) + " m：数值按此估计的离散误差取位。</p>\n";
+           runtime::significantFiguresText(relativeError * 100, 2) + " %），出逸点高度的估计误差 " +
+           runtime::significantFiguresText(fem.exitError, 2) +
+           " m（两种网格所得之差，至少为逸出面上节点的间距）：数值按此估计的离散误差取位。</p>\n";
     out += kCheckOnly;
     if (!record.drawable) {
         out += "<p class=\"no-drawing\">断面无法按比例绘出（见断面图），流网图从略。</p>\n";
