@@ -15,28 +15,36 @@ constexpr double kDrainFaceColumns = 8;
 double slopeOrVertical(double slope, double height) { return slope * height < kNegligible ? 0.0 : slope; }
 
 // Steps from a towards b: first step about `first`, growing by a constant ratio, at most
-// `most` of them; b itself not included.
+// `most` of them; b itself not included. Counted by adding the steps up, not by logarithms,
+// which each C library rounds in its own way: the mesh is the same to the last bit on every
+// target.
 std::vector<double> graded(double a, double b, double first, int most) {
     const double length = std::abs(b - a);
     const double direction = b > a ? 1.0 : -1.0;
+    auto steps = [&](double ratio) {
+        int count = 0;
+        for (double at = 0.0, step = first; at + step < length * (1.0 - 1e-9) && count <= most; step *= ratio) {
+            at += step;
+            ++count;
+        }
+        return count;
+    };
     double ratio = 1.2;
-    auto stepsAt = [&](double r) { return std::log1p(length * (r - 1.0) / first) / std::log(r); };
-    if (stepsAt(ratio) > most) {
+    if (steps(ratio) > most) {
         // Longer strides in a long body: the ratio whose `most` steps reach b.
         double low = ratio, high = 2.0;
-        while (stepsAt(high) > most) high *= 2.0;
+        while (steps(high) > most) high *= 2.0;
         for (int i = 0; i < 60; ++i) {
             const double mid = 0.5 * (low + high);
-            (stepsAt(mid) > most ? low : high) = mid;
+            (steps(mid) > most ? low : high) = mid;
         }
         ratio = high;
     }
     std::vector<double> xs;
-    double at = 0.0, step = first;
-    while (at + step < length * (1.0 - 1e-9) && static_cast<int>(xs.size()) < most) {
+    for (double at = 0.0, step = first; at + step < length * (1.0 - 1e-9) && static_cast<int>(xs.size()) < most;
+         step *= ratio) {
         at += step;
         xs.push_back(a + direction * at);
-        step *= ratio;
     }
     return xs;
 }
