@@ -292,7 +292,11 @@ TEST_F(OutputTarget, IsWrittenAsTheEngineerMeantIt) {
                                                               PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 1 << 16, 0, nullptr);
                          EXPECT_NE(pipe, INVALID_HANDLE_VALUE);
                          server = std::thread([&, pipe] {
-                             if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+                             // The program may have connected, or even written and gone, before
+                             // the server asks: what it wrote still waits in the pipe.
+                             const bool connected = ConnectNamedPipe(pipe, nullptr);
+                             const DWORD error = connected ? ERROR_SUCCESS : GetLastError();
+                             if (connected || error == ERROR_PIPE_CONNECTED || error == ERROR_NO_DATA) {
                                  char piece[4096];
                                  DWORD got = 0;
                                  while (ReadFile(pipe, piece, sizeof piece, &got, nullptr) && got > 0)

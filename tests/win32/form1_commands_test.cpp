@@ -186,7 +186,9 @@ TEST_F(Form1CommandsTest, ASavedSheetThatCannotBeOpenedIsSaidAsItIs) {
         dialogs.why = c.why;
         std::wstring said;
         bool iconAsExpected = false;
-        std::thread engineer([&] {
+        // The sheet is made on a thread of its own: the box comes while this thread turns the
+        // window's messages.
+        Engineer engineer([&] {
             HWND box = nullptr;
             if (!waitUntil([&] {
                     return (box = findTopLevel(GetCurrentProcessId(), L"#32770", widen(ui::kApplicationTitle)));
@@ -202,7 +204,7 @@ TEST_F(Form1CommandsTest, ASavedSheetThatCannotBeOpenedIsSaidAsItIs) {
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
         runFromSystemMenu(ui::WindowCommand::SaveSheet);
-        engineer.join();
+        ASSERT_TRUE(engineer.waitForTheEnd());
         EXPECT_EQ(said, c.said) << files::narrow(said);
         EXPECT_TRUE(iconAsExpected);
         EXPECT_EQ(contentsOf(chosen), workedExampleSheet());
