@@ -25,6 +25,17 @@ void add(NetLine<Capacity>& line, SectionPoint p) {
         line.points[static_cast<std::size_t>(line.count++)] = {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
+template <int Capacity>
+bool scaleInto(NetLine<Capacity>& line, double scale) {
+    bool finite = true;
+    for (int i = 0; i < line.count; ++i) {
+        NetPoint& p = line.points[static_cast<std::size_t>(i)];
+        p = {static_cast<float>(p.x * scale), static_cast<float>(p.y * scale)};
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+    }
+    return finite;
+}
+
 bool saturated(const FemSeepage& s, int n) {
     return s.head[static_cast<std::size_t>(n)] >= s.mesh.nodes[static_cast<std::size_t>(n)].y;
 }
@@ -108,9 +119,11 @@ std::vector<double> streamFunction(const FemSeepage& s, double k) {
 
 }  // namespace
 
-FlowNet flowNetOf(const FemSeepage& s, double k) {
+namespace {
+
+// The net of a solution in units of its reservoir's depth.
+FlowNet netOf(const FemSeepage& s, double k) {
     FlowNet net;
-    if (s.error != FemError::None || s.mesh.nodes.empty()) return net;
     const DamMesh& mesh = s.mesh;
     const int surfaceLast = static_cast<int>(s.freeSurface.size()) - 1;
     for (int i : samples(surfaceLast, 32)) add(net.freeSurface, s.freeSurface[static_cast<std::size_t>(i)]);
@@ -146,6 +159,33 @@ FlowNet flowNetOf(const FemSeepage& s, double k) {
                 }
     }
     return net;
+}
+
+}  // namespace
+
+FlowNet flowNetOf(const FemSeepage& solution, double k) {
+    if (solution.error != FemError::None || solution.mesh.nodes.empty()) return {};
+    // Drawn in units of the reservoir's depth, where no product of two lengths (a triangle's
+    // area, a segment's flow) underflows or overflows whatever the dam's size; a net whose
+    // points a float cannot hold in metres is left out.
+    double H1 = 0;
+    for (std::size_t n = 0; n < solution.mesh.nodes.size(); ++n)
+        if (solution.mesh.kinds[n] == NodeKind::Upstream) H1 = std::max(H1, solution.head[n]);
+    if (!(H1 > 0.0)) return {};
+    FemSeepage s = solution;
+    for (SectionPoint& p : s.mesh.nodes) p = {p.x / H1, p.y / H1};
+    for (SectionPoint& p : s.freeSurface) p = {p.x / H1, p.y / H1};
+    for (double& h : s.head) h /= H1;
+    // And the flows with k = 1, so that no velocity underflows either.
+    const double flowScale = H1 * k;
+    if (!(flowScale > 0.0 && std::isfinite(flowScale))) return {};
+    for (double& r : s.release) r /= flowScale;
+    s.q /= flowScale;
+    FlowNet net = netOf(s, 1.0);
+    bool finite = scaleInto(net.freeSurface, H1);
+    for (auto& line : net.equipotentials) finite = scaleInto(line, H1) && finite;
+    for (auto& line : net.streamLines) finite = scaleInto(line, H1) && finite;
+    return finite ? net : FlowNet{};
 }
 
 }  // namespace veltrane::fem

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "fem/fem_check.h"
 #include "tests/support/dam_inputs.h"
 
@@ -41,6 +44,35 @@ TEST(FlowNet, LiesInTheFlowRegion) {
         ASSERT_GT(line.count, 5);
         EXPECT_FLOAT_EQ(line.points[0].y, 0.0f);
         EXPECT_GT(line.points[static_cast<std::size_t>(line.count - 1)].y, in.H2);
+    }
+}
+
+// The same dam a 10^-200 or a 10^40 of its size: the net is computed where no length underflows
+// and has finite points, or none at all where a float cannot hold them in metres.
+TEST(FlowNet, FiniteOrAbsentAtAnyScale) {
+    for (double scale : {1e-200, 1e-30, 1e30, 1e40}) {
+        const DamInputs worked;
+        // k smaller as the dam grows, so that the formula's Q stays within its currency.
+        const DamInputs in{.H1 = worked.H1 * scale,
+                           .H2 = worked.H2 * scale,
+                           .Hd = worked.Hd * scale,
+                           .h = worked.h * scale,
+                           .b = worked.b * scale,
+                           .k = worked.k / std::max(scale, 1.0)};
+        const FemCheck fem = checkWithFem(veltrane::testing::calculated(in), {.mesh = {.rows = 8}});
+        ASSERT_EQ(fem.error, FemError::None) << scale;
+        const bool drawable = scale < 1e35;
+        EXPECT_EQ(fem.net.freeSurface.count > 0, drawable) << scale;
+        auto finite = [](const auto& line) {
+            for (int i = 0; i < line.count; ++i) {
+                const NetPoint p = line.points[static_cast<std::size_t>(i)];
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(finite(fem.net.freeSurface)) << scale;
+        for (const auto& line : fem.net.streamLines) EXPECT_TRUE(finite(line)) << scale;
+        for (const auto& line : fem.net.equipotentials) EXPECT_TRUE(finite(line)) << scale;
     }
 }
 

@@ -75,7 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const runtime::RuntimeError&) {
         return 0;  // no case for the check: the formula itself failed
     }
-    const fem::FemCheck check = fem::checkWithFem(fields);
+    // A mesh of eight rows runs every path of the default one's 32 (the same columns, faces
+    // and iteration) in a sixteenth of the time, so that many more sections are tried.
+    fem::FemOptions options;
+    options.mesh.rows = 8;
+    const fem::FemCheck check = fem::checkWithFem(fields, options);
     if (check.error == fem::FemError::None ? !everyNumberFinite(check) : !noNumber(check)) std::abort();
     return 0;
 }
