@@ -68,9 +68,9 @@ TEST(FemColumns, EachComputedRowCarriesTheCheckOrSaysWhyNot) {
     struct Row {
         const char* what;
         DamInputs in;
-        double qFem;             // 0: the check was not done, or the formula failed
+        double qFem;  // 0: the check was not done, or the formula failed
         fem::FemError femError;
-        const char* error;       // the formula's
+        const char* error;  // the formula's
     };
     const std::vector<Row> rows = {
         // The independent solution's q (tests/fem/reference_cases.h).

@@ -50,24 +50,21 @@ constexpr DamInputs seventyFiveMetreDam(double H2) {
     return {.H1 = 75, .H2 = H2, .Hd = 80, .m1 = 3.0, .m2 = 2.75, .h = 15, .m = 1.5, .b = 10, .k = 10, .L = 600};
 }
 
+// The dam where the formula's line reaches the downstream slope: the water leaves high on it.
+inline constexpr DamInputs kBreakoutRow{.H1 = 16.66,
+                                        .H2 = 0.85,
+                                        .Hd = 18.22,
+                                        .m1 = 2.51,
+                                        .m2 = 3.37,
+                                        .h = 2.27,
+                                        .m = 1.95,
+                                        .b = 4.8,
+                                        .k = 612.723,
+                                        .L = 521};
+
 inline constexpr ReferenceCase kReferenceCases[] = {
     {"worked example", {}, 570.62, 0.002, 5.42, 0.42, ExitFace::DrainFace},
-    {"breakout row",
-     {.H1 = 16.66,
-      .H2 = 0.85,
-      .Hd = 18.22,
-      .m1 = 2.51,
-      .m2 = 3.37,
-      .h = 2.27,
-      .m = 1.95,
-      .b = 4.8,
-      .k = 612.723,
-      .L = 521},
-     1329.18,
-     0.0032,
-     8.40,
-     0.14,
-     ExitFace::Slope},
+    {"breakout row", kBreakoutRow, 1329.18, 0.0032, 8.40, 0.14, ExitFace::Slope},
     {"75 m dam, H2 = 10.7", seventyFiveMetreDam(10.7), 126.37, 0.002, 11.04, 0.63, ExitFace::DrainFace},
     {"75 m dam, H2 = 11.3", seventyFiveMetreDam(11.3), 125.97, 0.0021, 11.30, 0.63, ExitFace::DrainFace},
     {"75 m dam, H2 = 13.4", seventyFiveMetreDam(13.4), 124.81, 0.002, 37.19, 2.2, ExitFace::Slope},

@@ -33,21 +33,8 @@ DamInputs rectangle(double H1, double H2, double b) {
     return {.H1 = H1, .H2 = H2, .Hd = H1 + 6, .m1 = 0, .m2 = 0, .h = H1 - 4, .m = 0, .b = b, .k = 100, .L = 1};
 }
 
-// The dam where the formula's line reaches the downstream slope: the water leaves high on it.
-const DamInputs kBreakout{.H1 = 16.66,
-                          .H2 = 0.85,
-                          .Hd = 18.22,
-                          .m1 = 2.51,
-                          .m2 = 3.37,
-                          .h = 2.27,
-                          .m = 1.95,
-                          .b = 4.8,
-                          .k = 612.723,
-                          .L = 521};
-// A 75 m dam with a low drain, swept through its tailwater.
-DamInputs highDam(double H2) {
-    return {.H1 = 75, .H2 = H2, .Hd = 80, .m1 = 3.0, .m2 = 2.75, .h = 15, .m = 1.5, .b = 10, .k = 10, .L = 600};
-}
+using testing::reference::seventyFiveMetreDam;
+constexpr const DamInputs& kBreakout = testing::reference::kBreakoutRow;
 
 // Charny: through a rectangle on an impervious base, q = k·(H1² − H2²) ÷ (2·b) exactly, whatever
 // the seepage face.
@@ -77,8 +64,8 @@ TEST(SeepageSolver, RectangularDamLeavesWhereTheBenchmarkSays) {
 TEST(SeepageSolver, KeepsTheWaterAndTheSurfaceInsideTheDam) {
     const DamInputs dams[] = {{},
                               kBreakout,
-                              highDam(5),
-                              highDam(13.4),
+                              seventyFiveMetreDam(5),
+                              seventyFiveMetreDam(13.4),
                               rectangle(24, 4, 16),
                               {.H1 = 18, .H2 = 2, .Hd = 20, .m1 = 2.75, .m2 = 2.25, .h = 5, .m = 1.25, .b = 6}};
     for (const DamInputs& in : dams) {
@@ -115,7 +102,7 @@ TEST(SeepageSolver, TailwaterSweepSettlesAndTheExitNeverDrops) {
     double lastExit = 0.0;
     bool reachedSlope = false;
     for (double H2 : {10.0, 10.7, 10.8, 11.0, 11.1, 11.2, 11.3, 11.5, 12.0, 13.0, 13.4, 14.0, 16.0, 20.0, 30.0}) {
-        const FemSeepage s = solved(highDam(H2));
+        const FemSeepage s = solved(seventyFiveMetreDam(H2));
         ASSERT_EQ(s.error, FemError::None) << "H2 = " << H2;
         EXPECT_GE(s.exitPoint.y, lastExit) << "H2 = " << H2;
         EXPECT_GE(s.exitPoint.y, H2 - 1e-9 * 75);
