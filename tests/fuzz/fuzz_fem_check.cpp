@@ -5,13 +5,13 @@
 // made and reports no number at all.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "fem/fem_check.h"
 #include "runtime/error.h"
+#include "tests/fuzz/fuzzed_dam.h"
 #include "tests/support/dam_inputs.h"
 
 using namespace veltrane;
@@ -61,13 +61,7 @@ bool noNumber(const fem::FemCheck& c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    const double scale = std::ldexp(1.0, input.ConsumeIntegralInRange(-1100, 1100));
-    const auto number = [&](double unit) {
-        if (input.ConsumeBool()) return std::bit_cast<double>(input.ConsumeIntegral<std::uint64_t>());
-        return input.ConsumeIntegralInRange(0, 200) / 4.0 * unit;
-    };
-    const testing::DamInputs in{number(scale), number(scale), number(scale), number(1), number(1),
-                                number(scale), number(1),     number(scale), number(1), number(1)};
+    const testing::DamInputs in = fuzzing::fuzzedDam(input);
     core::Form1Fields fields;
     testing::store(fields, in);
     try {

@@ -6,7 +6,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "files/text_encoding.h"
 #include "runtime/error.h"
 #include "sheet/calculation_sheet.h"
+#include "tests/fuzz/fuzzed_dam.h"
 #include "tests/support/dam_inputs.h"
 
 using namespace veltrane;
@@ -92,15 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sheet.failedCase(label, typed, error);
             continue;
         }
-        // Numbers of any bits, and dams of every size: lengths of a few metres scaled by a
-        // power of two from the subnormal to beyond the Double range.
-        const double scale = std::ldexp(1.0, input.ConsumeIntegralInRange(-1100, 1100));
-        const auto number = [&](double unit) {
-            if (input.ConsumeBool()) return std::bit_cast<double>(input.ConsumeIntegral<std::uint64_t>());
-            return input.ConsumeIntegralInRange(0, 200) / 4.0 * unit;
-        };
-        const testing::DamInputs in{number(scale), number(scale), number(scale), number(1), number(1),
-                                    number(scale), number(1),     number(scale), number(1), number(1)};
+        const testing::DamInputs in = fuzzing::fuzzedDam(input);
         core::Form1Fields fields;
         testing::store(fields, in);
         try {
