@@ -89,7 +89,7 @@ std::string optionalColumnList() {
         meaning += "，" + std::string(input.requirement.empty() ? "任意数" : input.requirement);
         add(input.symbol, meaning, input.whenEmpty);
     }
-    add(kProjectColumnName, "工程名称，列在计算书每页的标题栏", "不列");
+    add(kProjectColumnName, "工程名称，列在计算书每页的标题栏，汇总按工程分组", "不列");
     return list;
 }
 
@@ -243,7 +243,7 @@ std::string helpText() {
            R"(  b 是坝顶宽度：渗径长度 Lb 中位于上、下游坝坡之间的那段水平长度，
   不是堆石棱体的顶宽。
   列名前后的空格（半角或全角）不算；与列名只差繁简体或全角半角的（如 級別、
-  Ｈ１）不认，报错问“列名 級別 是否应为 级别？”。其他列（如工况名称）原样带到
+  Ｈ１）不认，报错问“列名 級別 是否应为 级别？”。其他列（如坝名）原样带到
   输出。空行跳过：什么都没有的行，和每格都空着或只有空格的行（Excel 为设了格式
   的空行写的 ,,,,）。
   每个字段必须恰好是一个数，按窗口的读法（可有空格，可用全角数字），
@@ -253,7 +253,8 @@ std::string helpText() {
 )" + optionalColumnList() +
            R"(  可选列的数按同样的读法读；值不合要求时该行出错，error 列指明哪一列，
   如 )" + optionalReasonExample() +
-           R"(。可选列不是工况名称，也原样带到输出。
+           R"(。可选列也原样带到输出；表中没有别的名称列时，
+  计算书以工况列作各页的名称。库水位骤降是非稳定渗流，本法不算，计算书注明。
 
 输出
   先是输入的各列，与输入一字不差；其后加 )" +

@@ -11,8 +11,7 @@ namespace {
 // What each column must hold, as its reason and --help word it.
 constexpr std::string_view kGrade = "应为 1～5 的整数";
 constexpr std::string_view kOperation = "应为“正常”或“非常”";
-constexpr std::string_view kLevelCase =
-    "正常蓄水位、设计洪水位、校核洪水位或其他名称，库水位骤降为非稳定渗流，本法不算";
+constexpr std::string_view kLevelCase = "正常蓄水位、设计洪水位、校核洪水位或其他名称";
 constexpr std::string_view kRegion = "应为“山区丘陵区”或“平原滨海区”";
 constexpr std::string_view kAboveOne = "应大于 1";
 constexpr std::string_view kBetweenZeroAndOne = "应大于 0 且小于 1";
@@ -129,7 +128,7 @@ Operation operationOf(const CaseOptions& options) {
 const std::array<OptionalInput, 11> kOptionalInputs{{
     {"级别", "坝的级别", "", kGrade, "未给出，只作各级别结论相同的校核", readGrade},
     {"工况", "计算工况", "", kLevelCase, "不列", readLevelCase},
-    {"运用", "运用条件", "", kOperation, "按工况：校核洪水位为非常，其余为正常", readOperation},
+    {"运用", "运用条件", "", kOperation, "随工况，校核洪水位为非常，其余为正常", readOperation},
     {"地区", "坝址地区", "", kRegion, "山区丘陵区", readRegion},
     {"Gs", "土粒比重", "", kAboveOne, "未给出，允许渗透坡降不校核", readGs},
     {"n", "孔隙率", "", kBetweenZeroAndOne, "未给出，允许渗透坡降不校核", readPorosity},
