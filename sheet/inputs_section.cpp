@@ -131,6 +131,12 @@ void inputsSection(std::string& out, const CaseRecord& record) {
                   elevationOf(quantity, levels)};
         if (record.computed) {
             item.value = textOf(appendNumber, (f.*quantity.field).toDouble());
+            // Soil reports give k in cm/s.
+            if (quantity.symbol == "k") {
+                item.unit += "（";
+                appendCentimetresPerSecond(item.unit, f.k.toDouble());
+                item.unit += " cm/s）";
+            }
         } else {
             item.valueClass = "number typed";
             appendShown(item.value, record.typed[i]);
@@ -149,11 +155,13 @@ void inputsSection(std::string& out, const CaseRecord& record) {
                 appendText(missing, input.name);
                 continue;
             }
-            items.push_back({optionalSymbol(input.symbol),
-                             markup(appendText, input.name),
-                             value,
-                             markup(appendUnit, input.unit),
-                             {}});
+            std::string unit = markup(appendUnit, input.unit);
+            if (input.symbol == "k下限" || input.symbol == "k上限") {
+                unit += "（";
+                appendCentimetresPerSecond(unit, input.symbol == "k下限" ? *options.kLow : *options.kHigh);
+                unit += " cm/s）";
+            }
+            items.push_back({optionalSymbol(input.symbol), markup(appendText, input.name), value, unit, {}});
         }
     }
     appendItems(out, items, levels.has_value());
