@@ -4,6 +4,7 @@
 // is one row of the page's list (calculation_sheet.cpp) and a function here.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,11 @@ void femSection(std::string& out, const CaseRecord& record);
 void conclusionSection(std::string& out, const CaseRecord& record);
 // 附：全精度数值: every computed value in the shortest text that reads back as the same Double.
 void fullPrecisionSection(std::string& out, const CaseRecord& record);
+
+// Where the finite-element free surface and the formula's line disagree on whether the water
+// reaches the downstream slope above the drain: whether the numerical one does. Nothing where
+// they agree or the check was not done.
+std::optional<bool> numericalLineReachesSlope(const CaseRecord& record);
 
 // The discharge a leakage estimate takes: the formula's Q, or the finite-element Q_FEM where the
 // check was done and gives more.

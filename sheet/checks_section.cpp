@@ -138,9 +138,8 @@ void designCheckRow(std::string& out, const core::DesignCheckResult& result, con
     }
     if (result.check == core::DesignCheck::Freeboard) freeboardColumn(out, options);
     if (result.projectTailwater) out += "（本工程各工况中最高的下游水位）";
-    if (result.everyGrade)
-        out += result.outcome == core::Outcome::Passed ? "；未给出级别，要求值取各级别中最大者"
-                                                       : "；未给出级别，要求值取各级别中最小者";
+    // Without the grade the requirement shown is the most any grade asks where the value passes,
+    // the least where it fails; the outcome says "各级别均…".
     if (result.outcome == core::Outcome::NotChecked) {
         if (!first) out += "；";
         appendText(out, result.notCheckedBecause);
@@ -177,9 +176,8 @@ void failedPlausibilityRow(std::string& out, const Form1Fields& f, const core::C
 
 // Which edition is cited, and what of it could be confirmed where.
 constexpr std::string_view kEditionNote =
-    "依据为现行 SL 274—2020《碾压式土石坝设计规范》（2020-11-30 发布，2021-02-28 实施，替代 SL 274—2001）："
-    "版本、日期与替代关系已按该标准公开的封面与前言核实；2020 版的条号与表中数值未能在公开文本中核实，"
-    "条文按内容引用，方括号内为 2001 版条号。";
+    "依据 SL 274—2020《碾压式土石坝设计规范》（替代 2001 版；版本与 2021-02-28 实施据该标准公开的封面与前言核实）；"
+    "2020 版的条号与数值未能核实，条文按内容引用，方括号内为 2001 版条号。";
 
 // Where the water leaves, as a line that reaches the slope or not tells it.
 std::string_view whereItLeaves(bool reachesSlope) {
@@ -190,14 +188,12 @@ std::string_view whereItLeaves(bool reachesSlope) {
 // whether the water reaches the downstream slope above the drain, both covers side by side,
 // and which line to believe. Nothing where they agree, or where the check was not done.
 void whereTheLinesDisagree(std::string& out, const CaseRecord& record) {
-    if (!record.checkedWithFem) return;
+    const std::optional<bool> numericalReaches = numericalLineReachesSlope(record);
+    if (!numericalReaches) return;
     const core::DesignCheckResult& formula =
         record.review.designChecks[static_cast<std::size_t>(core::DesignCheck::LineBelowSlope)];
+    const bool formulaReaches = !*numericalReaches;
     const std::optional<double> numerical = numericalCoverUnderSlope(record.result.fields, record.fem);
-    if (formula.outcome == core::Outcome::NotChecked || !numerical) return;
-    const bool formulaReaches = formula.outcome == core::Outcome::Warning;
-    const bool numericalReaches = record.fem.exitFace == fem::ExitFace::Slope || *numerical < 0;
-    if (formulaReaches == numericalReaches) return;
     out += "<p class=\"case-note lines-disagree\">浸润线与下游坝坡：按公式的浸润线，坡面与浸润线的最小距离为 ";
     appendLength(out, formula.numbers[0].value);
     out += " m，";
@@ -205,7 +201,7 @@ void whereTheLinesDisagree(std::string& out, const CaseRecord& record) {
     out += "；按有限元解的浸润线（见数值校核），最小距离为 ";
     appendSupportedBy(out, *numerical, record.fem.exitError, 2);
     out += " m，";
-    out += whereItLeaves(numericalReaches);
+    out += whereItLeaves(*numericalReaches);
     out += "（出逸点高 ";
     appendSupportedBy(out, record.fem.exitPoint.y, record.fem.exitError, 2);
     out +=
@@ -230,6 +226,18 @@ void appendCheckNumberName(std::string& out, std::string_view name) {
 
 std::string_view plausibilityWarning(core::Check check) {
     return kCheckDescriptions[static_cast<std::size_t>(check)].warning;
+}
+
+std::optional<bool> numericalLineReachesSlope(const CaseRecord& record) {
+    if (!record.checkedWithFem) return std::nullopt;
+    const core::DesignCheckResult& formula =
+        record.review.designChecks[static_cast<std::size_t>(core::DesignCheck::LineBelowSlope)];
+    const std::optional<double> numerical = numericalCoverUnderSlope(record.result.fields, record.fem);
+    if (formula.outcome == core::Outcome::NotChecked || !numerical) return std::nullopt;
+    const bool formulaReaches = formula.outcome == core::Outcome::Warning;
+    const bool numericalReaches = record.fem.exitFace == fem::ExitFace::Slope || *numerical < 0;
+    if (formulaReaches == numericalReaches) return std::nullopt;
+    return numericalReaches;
 }
 
 std::string_view plausibilityTitle(core::Check check) {
@@ -274,7 +282,7 @@ void checksSection(std::string& out, const CaseRecord& record) {
         "坝顶超高只比安全加高 <i>A</i>，未计波浪爬高与风壅水面高度，排水体顶另须高出波浪爬高："
         "这两条是必要条件，不是充分条件。";
     out += kEditionNote;
-    if (reference) out += "参考值：未能在现行标准的公开文本中核实，仅供参考，使用前请按 SL 274—2020 原文核对。";
+    if (reference) out += "参考值：未能核实，使用前请按 SL 274—2020 原文核对。";
     out += "</p>\n";
 }
 

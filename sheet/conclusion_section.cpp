@@ -57,6 +57,7 @@ void discharges(std::string& out, const CaseRecord& record) {
 // for want of data.
 void checks(std::string& out, const CaseRecord& record) {
     std::string warned, passed, unchecked;
+    const std::optional<bool> numericalReaches = numericalLineReachesSlope(record);
     for (const core::DesignCheckResult& result : record.review.designChecks) {
         const core::DesignCheckDescription& check =
             core::kDesignCheckDescriptions[static_cast<std::size_t>(result.check)];
@@ -65,7 +66,13 @@ void checks(std::string& out, const CaseRecord& record) {
             appendText(warned, check.title);
             warned += result.everyGrade ? "不满足要求（各级别均不满足）：" : "不满足要求：";
             appendText(warned, check.warning);
+            if (result.check == core::DesignCheck::LineBelowSlope && numericalReaches)
+                warned += "。此为按公式的浸润线；有限元解的浸润线在排水体上游坡面逸出，两者不一致，宜以有限元解复核";
             warned += "。</p>\n";
+        } else if (result.check == core::DesignCheck::LineBelowSlope && numericalReaches) {
+            warned +=
+                "<p>浸润线在下游坝坡以下：按公式的浸润线满足，但有限元解的浸润线逸出至排水体以上的下游坝坡，"
+                "两者不一致，宜以有限元解复核。</p>\n";
         } else if (result.outcome == core::Outcome::Passed) {
             if (!passed.empty()) passed += "、";
             appendText(passed, check.title);

@@ -78,8 +78,8 @@ table.seepage td.face, table.seepage th:last-child { border-left: 0.1mm solid #9
 table.summary { font-size: 7.5pt; line-height: 1.4; margin-top: 1mm; }
 table.summary td.warnings { font-size: 6.5pt; line-height: 1.2; }
 h2.project { font-size: 9pt; margin: 3mm 0 0; overflow-wrap: anywhere; }
-.conclusion { margin: 0.5mm 0 0; font-size: 7.5pt; line-height: 1.35; }
-.conclusion p { margin: 0 0 0.6mm; text-align: justify; }
+.conclusion { margin: 0.3mm 0 0; font-size: 7pt; line-height: 1.25; }
+.conclusion p { margin: 0 0 0.3mm; text-align: justify; }
 td.outcome .every-grade { display: block; font-size: 6pt; font-weight: normal; white-space: normal; }
 tr.governing td { background: #eef5e9; }
 td.failed { color: #a00; }
