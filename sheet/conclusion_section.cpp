@@ -36,9 +36,8 @@ void discharges(std::string& out, const CaseRecord& record) {
         return;
     }
     if (record.fem.error != fem::FemError::None) {
-        out += "有限元数值校核未能完成（";
-        appendText(out, fem::femErrorText(record.fem.error));
-        out += "），渗漏量估算取公式的 <i>Q</i>。</p>\n";
+        // Why stands just above, in the check's own section.
+        out += "有限元数值校核未能完成（原因见数值校核），渗漏量估算取公式的 <i>Q</i>。</p>\n";
         return;
     }
     const LeakageEstimate estimate = leakageEstimate(record);
