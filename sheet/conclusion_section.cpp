@@ -23,7 +23,7 @@ void appendDischarge(std::string& out, double cubicMetresPerSecond) {
 // What the two solutions give, and which of them the leakage estimate takes.
 void discharges(std::string& out, const CaseRecord& record) {
     const core::Form1Fields& f = record.result.fields;
-    out += "<p>按公式，坝长 <i>L</i> = ";
+    out += "按公式，坝长 <i>L</i> = ";
     appendNumber(out, f.L.toDouble());
     out += " m 的渗流量 <i>Q</i> = ";
     appendDischarge(out, core::dischargeCubicMetresPerSecond(f.Q));
@@ -32,12 +32,11 @@ void discharges(std::string& out, const CaseRecord& record) {
         out += "未用有限元法复核，渗漏量估算取公式的 <i>Q</i>。";
         const std::optional<int>& grade = record.result.options.grade;
         if (grade && *grade <= 2) out += "本坝为 " + std::to_string(*grade) + " 级，设计标准要求另作数值法渗流分析。";
-        out += "</p>\n";
         return;
     }
     if (record.fem.error != fem::FemError::None) {
         // Why stands just above, in the check's own section.
-        out += "有限元数值校核未能完成（原因见数值校核），渗漏量估算取公式的 <i>Q</i>。</p>\n";
+        out += "有限元数值校核未能完成（原因见数值校核），渗漏量估算取公式的 <i>Q</i>。";
         return;
     }
     const LeakageEstimate estimate = leakageEstimate(record);
@@ -49,7 +48,7 @@ void discharges(std::string& out, const CaseRecord& record) {
     out += estimate.numerical ? "有限元的 <i>Q</i><sub>FEM</sub>" : "公式的 <i>Q</i>";
     out += " = ";
     appendDischarge(out, estimate.cubicMetresPerSecond);
-    out += "。</p>\n";
+    out += "。";
 }
 
 // The checks that warn with what they ask for, those that pass, and what was left unchecked
@@ -61,17 +60,16 @@ void checks(std::string& out, const CaseRecord& record) {
         const core::DesignCheckDescription& check =
             core::kDesignCheckDescriptions[static_cast<std::size_t>(result.check)];
         if (result.outcome == core::Outcome::Warning) {
-            warned += "<p>";
             appendText(warned, check.title);
-            warned += result.everyGrade ? "不满足要求（各级别均不满足）：" : "不满足要求：";
+            warned += result.everyGrade ? "不满足要求（各级别均不满足），" : "不满足要求，";
             appendText(warned, check.warning);
             if (result.check == core::DesignCheck::LineBelowSlope && numericalReaches)
                 warned += "。此为按公式的浸润线；有限元解的浸润线在排水体上游坡面逸出，两者不一致，宜以有限元解复核";
-            warned += "。</p>\n";
+            warned += "。";
         } else if (result.check == core::DesignCheck::LineBelowSlope && numericalReaches) {
             warned +=
-                "<p>浸润线在下游坝坡以下：按公式的浸润线满足，但有限元解的浸润线逸出至排水体以上的下游坝坡，"
-                "两者不一致，宜以有限元解复核。</p>\n";
+                "浸润线在下游坝坡以下：按公式的浸润线满足，但有限元解的浸润线逸出至排水体以上的下游坝坡，"
+                "两者不一致，宜以有限元解复核。";
         } else if (result.outcome == core::Outcome::Passed) {
             if (!passed.empty()) passed += "、";
             appendText(passed, check.title);
@@ -86,14 +84,14 @@ void checks(std::string& out, const CaseRecord& record) {
     }
     for (const core::CheckResult& result : record.review.checks) {
         if (result.passed || shownAsDesignCheck(result.check)) continue;
-        warned += "<p>合理性校核：";
+        warned += "合理性校核：";
         appendText(warned, plausibilityWarning(result.check));
-        warned += "，请核对输入。</p>\n";
+        warned += "，请核对输入。";
     }
     out += warned;
-    if (!passed.empty()) out += "<p>" + passed + "满足要求。</p>\n";
-    if (!unchecked.empty()) out += "<p>因资料不全未校核：" + unchecked + "。</p>\n";
-    if (warned.empty() && passed.empty() && unchecked.empty()) out += "<p>无校核结论。</p>\n";
+    if (!passed.empty()) out += passed + "满足要求。";
+    if (!unchecked.empty()) out += "因资料不全未校核：" + unchecked + "。";
+    if (warned.empty() && passed.empty() && unchecked.empty()) out += "无校核结论。";
 }
 
 }  // namespace
@@ -111,12 +109,12 @@ void appendDeviation(std::string& out, const fem::FemCheck& fem) {
 }
 
 void conclusionSection(std::string& out, const CaseRecord& record) {
-    out += "<div class=\"conclusion\">\n";
+    out += "<div class=\"conclusion\"><p>";
     if (record.result.options.levelCase == core::LevelCase::RapidDrawdown)
-        out += "<p>库水位骤降为非稳定渗流，本法未计算该工况；以下结果只是按所填水位的稳定渗流，不代表骤降过程。</p>\n";
+        out += "库水位骤降为非稳定渗流，本法未计算该工况；以下结果只是按所填水位的稳定渗流，不代表骤降过程。";
     discharges(out, record);
     checks(out, record);
-    out += "</div>\n";
+    out += "</p></div>\n";
 }
 
 }  // namespace veltrane::sheet

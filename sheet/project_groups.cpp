@@ -28,8 +28,10 @@ ProjectGroups::ProjectGroups(std::string_view records) : records_(records) {
         if (!record.computed) continue;
         anyFemCheck_ = anyFemCheck_ || record.checkedWithFem;
         ++computedCount[g];
+        // A drawdown is unsteady: its steady Q stands for no state of the dam, and governs nothing.
         const std::int64_t Q = record.result.fields.Q.tenThousandths;
-        if (!largestQ[g] || Q > *largestQ[g]) {
+        const bool drawdown = record.result.options.levelCase == core::LevelCase::RapidDrawdown;
+        if (!drawdown && (!largestQ[g] || Q > *largestQ[g])) {
             largestQ[g] = Q;
             group.governing = number;
         }

@@ -18,7 +18,7 @@ namespace veltrane::sheet {
 struct ProjectGroup {
     ShownText project;                       // empty for the cases without one
     std::vector<std::size_t> cases;          // numbers from 1, in the order of the sheet
-    std::optional<std::size_t> governing;    // the computed case with the largest Q
+    std::optional<std::size_t> governing;    // the computed case with the largest Q, drawdowns aside
     std::optional<double> highestTailwater;  // of a named project's computed cases, when it has several
 };
 

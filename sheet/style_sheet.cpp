@@ -75,7 +75,9 @@ tr.not-checked td.outcome { color: #666; }
 table.seepage { font-size: 7pt; }
 table.seepage th:first-child { text-align: left; }
 table.seepage td.face, table.seepage th:last-child { border-left: 0.1mm solid #999; }
-table.summary { font-size: 7.5pt; line-height: 1.4; margin-top: 1mm; }
+table.summary { font-size: 7.5pt; line-height: 1.4; margin-top: 1mm; table-layout: fixed; }
+table.summary th { white-space: normal; }
+table.summary td.name { white-space: normal; overflow-wrap: anywhere; }
 table.summary td.warnings { font-size: 6.5pt; line-height: 1.2; }
 h2.project { font-size: 9pt; margin: 3mm 0 0; overflow-wrap: anywhere; }
 .conclusion { margin: 0.3mm 0 0; font-size: 7pt; line-height: 1.25; }

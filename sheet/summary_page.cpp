@@ -109,33 +109,42 @@ void row(std::string& out, std::size_t number, const CaseRecord& record, bool go
     out += governing ? "<td class=\"outcome\">控制工况</td></tr>\n" : "<td></td></tr>\n";
 }
 
+// The columns' widths fixed, so that the tables of the projects line up one under another.
 void tableHead(std::string& out, bool femColumns) {
-    out +=
-        "<table class=\"summary\"><thead><tr><th class=\"number\">序号</th><th>工况</th>"
-        "<th class=\"number\"><i>H</i><sub>1</sub> (m)</th><th class=\"number\"><i>H</i><sub>2</sub> (m)</th>"
-        "<th class=\"number\"><i>q</i> (10<sup>−8</sup> m<sup>2</sup>/s)</th>"
-        "<th class=\"number\"><i>Q</i> (10<sup>−8</sup> m<sup>3</sup>/s)</th>"
-        "<th class=\"number\"><i>Q</i> (m<sup>3</sup>/s)</th>";
-    if (femColumns)
-        out +=
-            "<th class=\"number\"><i>q</i><sub>FEM</sub> (10<sup>−8</sup> m<sup>2</sup>/s)</th>"
-            "<th class=\"number\">偏差 (%)</th>";
-    out += "<th class=\"number\"><i>J</i></th><th>警告</th><th></th></tr></thead><tbody>\n";
+    const auto th = [&](std::string_view width, std::string_view cssClass, std::string_view title) {
+        out += "<th";
+        if (!cssClass.empty()) out += " class=\"" + std::string(cssClass) + "\"";
+        out += " style=\"width: " + std::string(width) + "\">";
+        out += title;
+        out += "</th>";
+    };
+    out += "<table class=\"summary\"><thead><tr>";
+    th("5%", "number", "序号");
+    th(femColumns ? "14%" : "18%", "", "工况");
+    th("6%", "number", "<i>H</i><sub>1</sub> (m)");
+    th("6%", "number", "<i>H</i><sub>2</sub> (m)");
+    th("9%", "number", "<i>q</i> (10<sup>−8</sup> m<sup>2</sup>/s)");
+    th("11%", "number", "<i>Q</i> (10<sup>−8</sup> m<sup>3</sup>/s)");
+    th("8%", "number", "<i>Q</i> (m<sup>3</sup>/s)");
+    if (femColumns) {
+        th("9%", "number", "<i>q</i><sub>FEM</sub> (10<sup>−8</sup> m<sup>2</sup>/s)");
+        th("6%", "number", "偏差 (%)");
+    }
+    th("6%", "number", "<i>J</i>");
+    th(femColumns ? "13%" : "22%", "", "警告");
+    th("7%", "", "");
+    out += "</tr></thead><tbody>\n";
 }
 
 // What the project's cases show: the governing case and the discharge to take for the leakage
 // estimate, the highest tailwater the drain was judged against, the cases that warn and those
 // that failed.
-void projectConclusion(std::string& out, const ProjectGroups& groups, const ProjectGroup& group) {
-    out += "<div class=\"conclusion\"><p><b>计算结论</b>　";
-    if (!group.governing) {
-        out += "本组工况均计算出错，没有结论。</p></div>\n";
-        return;
-    }
-    const CaseRecord governing = groups.record(*group.governing);
+// The governing case, its Q and the discharge the leakage estimate takes.
+void governingCase(std::string& out, const ProjectGroups& groups, std::size_t number) {
+    const CaseRecord governing = groups.record(number);
     out += "控制工况为 ";
-    appendLabel(out, *group.governing, governing);
-    out += "（序号 " + std::to_string(*group.governing) + "），公式的 <i>Q</i> = ";
+    appendLabel(out, number, governing);
+    out += "（序号 " + std::to_string(number) + "），公式的 <i>Q</i> = ";
     appendFourFigures(out, core::dischargeCubicMetresPerSecond(governing.result.fields.Q));
     out += " m<sup>3</sup>/s";
     const LeakageEstimate estimate = leakageEstimate(governing);
@@ -148,17 +157,25 @@ void projectConclusion(std::string& out, const ProjectGroups& groups, const Proj
         out += " m<sup>3</sup>/s（";
         appendFourFigures(out, estimate.cubicMetresPerSecond * 86400);
         out += " m<sup>3</sup>/d）。";
-    } else {
-        out += "（";
-        appendFourFigures(out, estimate.cubicMetresPerSecond * 86400);
-        out += " m<sup>3</sup>/d），渗漏量估算取此值。";
+        return;
     }
+    out += "（";
+    appendFourFigures(out, estimate.cubicMetresPerSecond * 86400);
+    out += " m<sup>3</sup>/d），渗漏量估算取此值。";
+}
+
+void projectConclusion(std::string& out, const ProjectGroups& groups, const ProjectGroup& group) {
+    out += "<div class=\"conclusion\"><p><b>计算结论</b>　";
+    if (group.governing)
+        governingCase(out, groups, *group.governing);
+    else
+        out += "本组没有可比较渗流量的工况。";
     if (group.highestTailwater) {
         out += "排水体顶按本工程各工况中最高的下游水位 <i>H</i><sub>2</sub> = ";
         appendLength(out, *group.highestTailwater);
         out += " m 校核。";
     }
-    std::string warned, failed;
+    std::string warned, failed, drawdowns;
     for (std::size_t number : group.cases) {
         const CaseRecord record = groups.record(number);
         std::string label;
@@ -167,9 +184,12 @@ void projectConclusion(std::string& out, const ProjectGroups& groups, const Proj
             (failed += failed.empty() ? "" : "、") += label;
             continue;
         }
+        if (record.result.options.levelCase == core::LevelCase::RapidDrawdown)
+            (drawdowns += drawdowns.empty() ? "" : "、") += label;
         const std::string names = warningNames(record.review);
         if (!names.empty()) (warned += warned.empty() ? "" : "；") += label + "：" + names;
     }
+    if (!drawdowns.empty()) out += drawdowns + "为库水位骤降，本法（稳定渗流）不计算，不参与控制工况的比较。";
     out += warned.empty() ? "各工况的校核均无警告。" : "有警告的工况（措施见各页计算结论）——" + warned + "。";
     if (!failed.empty()) out += "计算出错的工况：" + failed + "。";
     out += "</p></div>\n";

@@ -86,7 +86,7 @@ TEST(Conclusion, WarningsPassesAndWhatWasNotChecked) {
     soil.n = 0.4;
     const std::string conclusion = conclusionOf(withOptions({}, soil));
     for (std::string_view says :
-         {"渗流出口比降不满足要求：出口比降大于允许比降：出口须设满足反滤准则的反滤层保护",
+         {"渗流出口比降不满足要求，出口比降大于允许比降：出口须设满足反滤准则的反滤层保护",
           "排水体顶高出下游水位（各级别均满足）", "因资料不全未校核：浸润线低于冻结深度（未给出冻深）"})
         EXPECT_NE(conclusion.find(says), std::string::npos) << says << " in " << conclusion;
     EXPECT_EQ(conclusion.find("数值法渗流分析"), std::string::npos);
@@ -140,6 +140,24 @@ TEST(Conclusion, SummaryByProject) {
         const std::size_t at = sheet.find(alone);
         EXPECT_EQ(sheet.substr(at, sheet.find("</section>", at) - at).find("2,max"), std::string::npos) << alone;
     }
+}
+
+// A drawdown's steady Q stands for no state of the dam: it never governs, and the summary says
+// why it is left out; its page says the method does not compute it.
+TEST(Conclusion, DrawdownGovernsNothing) {
+    core::CaseOptions drawdown;
+    drawdown.levelCase = core::LevelCase::RapidDrawdown;
+    const std::string sheet = sheetOf([&](CalculationSheet& s) {
+        s.computedCase("骤降", withOptions({.k = 900}, drawdown), "清河");
+        s.computedCase("正常", computedCase({}), "清河");
+    });
+    const std::string summary = sheet.substr(0, sheet.find("</section>"));
+    const std::size_t governing = summary.find("控制工况</td>");
+    ASSERT_NE(governing, std::string::npos);
+    EXPECT_GT(governing, summary.find("\"name\">正常<"));
+    EXPECT_EQ(occurrences(summary, "控制工况</td>"), 1u);
+    EXPECT_NE(summary.find("骤降为库水位骤降，本法（稳定渗流）不计算，不参与控制工况的比较"), std::string::npos);
+    EXPECT_NE(sheet.find("本工况为库水位骤降"), std::string::npos);
 }
 
 // A long project's name is cut in the summary with "…", as the pages cut a long label.
