@@ -3,6 +3,7 @@
 #include "sheet/case_record.h"
 #include "sheet/case_sections.h"
 #include "sheet/html_text.h"
+#include "sheet/project_groups.h"
 #include "sheet/section_drawing.h"
 #include "sheet/style_sheet.h"
 #include "sheet/summary_page.h"
@@ -33,6 +34,7 @@ constexpr CaseSection kCaseSections[] = {
     {"浸润线", seepageLineSection},
     {"断面图", drawingSection},
     {"数值校核（有限元）", femSection, hasFemCheck, true},
+    {"计算结论", conclusionSection},
 };
 
 bool hasFemCheck(const CaseRecord& record) { return record.computed && record.checkedWithFem; }
@@ -218,10 +220,13 @@ void CalculationSheet::write(const std::function<void(std::string_view)>& out) c
     }
     if (anyFemCheck) piece += femStyleSheet();
     piece += "</style>\n</head>\n<body>\n";
-    if (caseCount_ > 1) appendSummaryPage(piece, records_, caseCount_, calculationDate_);
+    // A project's drains are judged against the highest tailwater of all its cases.
+    const ProjectGroups groups(records_);
+    if (caseCount_ > 1) appendSummaryPage(piece, groups, caseCount_, calculationDate_);
 
     RecordReader reader(records_);
     for (std::size_t number = 1, page = 1; reader.next(record); ++number) {
+        groups.judgeWithinProject(record);
         Page(piece, programVersion_, calculationDate_, number, page, pageCount).write(record);
         page += pagesOf(record);
         if (piece.size() >= kPiece) {

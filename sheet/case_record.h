@@ -38,6 +38,8 @@ public:
     explicit RecordReader(std::string_view records) : rest_(records) {}
     // False at the end.
     bool next(CaseRecord& record);
+    // The bytes not yet read.
+    std::size_t left() const { return rest_.size(); }
 
 private:
     ShownText text();
