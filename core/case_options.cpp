@@ -81,9 +81,13 @@ std::string readFoundationElevation(CaseOptions& o, std::string_view text) {
     return readNumberWhere("底高程", text, anyNumber, "", [&](double v) { o.foundationElevation = v; });
 }
 
+std::string readMeasuredDischarge(CaseOptions& o, std::string_view text) {
+    return readNumberWhere("实测渗流量", text, notNegative, kNotNegative, [&](double v) { o.measuredDischarge = v; });
+}
+
 }  // namespace
 
-const std::array<OptionalInput, 9> kOptionalInputs{{
+const std::array<OptionalInput, 10> kOptionalInputs{{
     {"级别", "坝的级别", "", kGrade, "未给出，依级别的校核不作", readGrade},
     {"运用", "运用条件", "", kOperation, "正常", readOperation},
     {"Gs", "土粒比重", "", kAboveOne, "未给出，允许渗透坡降不校核", readGs},
@@ -93,6 +97,7 @@ const std::array<OptionalInput, 9> kOptionalInputs{{
     {"k上限", "渗透系数上限", "10^-8 m/s", kPositive, "未给出，不列 k 的范围", readKHigh},
     {"冻深", "冻结深度", "m", kNotNegative, "未给出，不校核冻深", readFrostDepth},
     {"底高程", "坝基底面高程", "m", "", "未给出，只列高度，不列高程", readFoundationElevation},
+    {"实测渗流量", "实测渗流量", "L/s", kNotNegative, "未给出，不反算 k", readMeasuredDischarge},
 }};
 
 std::string crossCheck(const CaseOptions& options) {

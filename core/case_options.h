@@ -26,6 +26,7 @@ struct CaseOptions {
     std::optional<double> kLow, kHigh;          // the range of k, 10^-8 m/s
     std::optional<double> frostDepth;           // m
     std::optional<double> foundationElevation;  // m, where the section's y = 0 lies
+    std::optional<double> measuredDischarge;    // L/s, the whole dam's, read at the weir
 };
 
 // One optional quantity: its header in a table, its name and unit as the sheet shows them,
@@ -43,7 +44,7 @@ struct OptionalInput {
     std::string (*read)(CaseOptions& options, std::string_view text);
 };
 
-extern const std::array<OptionalInput, 9> kOptionalInputs;
+extern const std::array<OptionalInput, 10> kOptionalInputs;
 
 // The reasons that involve two columns, checked once every cell is read: empty when the
 // options fit together ("k下限 大于 k上限" does not).

@@ -29,6 +29,9 @@ void drawingSection(std::string& out, const CaseRecord& record);
 // 数值校核（有限元）: the finite-element solution beside the formula, its flow net drawn over
 // the section; or why the check could not be made.
 void femSection(std::string& out, const CaseRecord& record);
+// 实测对比: the measured discharge and the piezometers' readings against the computed line,
+// k back-calculated, the readings marked on the section.
+void observedSection(std::string& out, const CaseRecord& record);
 // 附：全精度数值: every computed value in the shortest text that reads back as the same Double.
 void fullPrecisionSection(std::string& out, const CaseRecord& record);
 

@@ -53,8 +53,10 @@ std::string optionalValue(const core::CaseOptions& o, std::size_t i) {
         return shown(o.kHigh);
     case 7:
         return shown(o.frostDepth);
-    default:
+    case 8:
         return shown(o.foundationElevation);
+    default:
+        return shown(o.measuredDischarge);
     }
 }
 
