@@ -74,7 +74,7 @@ void appendWrapped(std::string& list, std::string_view text, std::string_view in
 // Two lines for each optional column: its name, the quantity's name and unit and what its
 // value must be, and below, what an empty cell means. Then 工程.
 std::string optionalColumnList() {
-    constexpr std::size_t kNameWidth = 10;
+    constexpr std::size_t kNameWidth = 12;
     std::string list;
     const auto add = [&](std::string_view symbol, std::string_view meaning, std::string_view whenEmpty) {
         list += "    " + std::string(symbol);
@@ -319,10 +319,10 @@ std::string helpText() {
                        须有 底高程）或 水位高（高出坝基面的高度，m），二者填一。
                        一个工况可有零个或多个读数。计算书该工况页加“实测对比”
                        一节：各读数与公式浸润线 y(x)、有限元浸润线（带 --fem）
-                       之差，断面图上以 ▽ 标出各测点水位。标签在工况表中找不到、
-                       x 不在断面内（0 至排水棱体顶的上游角点）、给了 水位 而
-                       工况没有 底高程 的读数，连同行号和原因报错，整个运行
-                       停止，不写任何文件
+                       之差，断面图上以 ▽ 标出各测点水位。标签在工况表中
+                       找不到、x 不在断面内（0 至排水棱体顶的上游角点）、给了
+                       水位 而工况没有 底高程 的读数，连同行号和原因报错，
+                       整个运行停止，不写任何文件
   --encoding 编码      输入的编码，utf-8 或 gbk；输出用同一编码。默认：有 UTF-8
                        字节顺序标记，或开头 1 MiB 是合格的 UTF-8（纯 ASCII
                        也是），就是 UTF-8，否则是 GBK。哪一行不合所用的编码，
@@ -347,12 +347,13 @@ std::string helpText() {
 示例
   veltrane-batch 工况.csv -o 结果.csv
   veltrane-batch 工况.csv -o 结果.csv --sheet 计算书.html
-  veltrane-batch 工况.csv --fem --observed 测压管.csv -o 结果.csv --sheet 计算书.html
+  veltrane-batch 工况.csv --fem --observed 测压管.csv -o 结果.csv \
+      --sheet 计算书.html
     其中 工况.csv 有 实测渗流量 列（量水堰读数，L/s），结果在 error 前加
     k反算（及带 --fem 时的 k反算FEM，10^-8 m/s）；测压管.csv 形如
-      工况,测点,x,水位高
-      正常蓄水位,P1,60,24.5
-      正常蓄水位,P2,90,14.2
+      工况,测点,x,水位,水位高
+      正常蓄水位,P1,95,125.1,
+      正常蓄水位,P2,120,,17.5
 )";
 }
 

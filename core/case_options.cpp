@@ -97,7 +97,7 @@ const std::array<OptionalInput, 10> kOptionalInputs{{
     {"k上限", "渗透系数上限", "10^-8 m/s", kPositive, "未给出，不列 k 的范围", readKHigh},
     {"冻深", "冻结深度", "m", kNotNegative, "未给出，不校核冻深", readFrostDepth},
     {"底高程", "坝基底面高程", "m", "", "未给出，只列高度，不列高程", readFoundationElevation},
-    {"实测渗流量", "实测渗流量", "L/s", kNotNegative, "未给出，不反算 k", readMeasuredDischarge},
+    {"实测渗流量", "量水堰实测的全坝渗流量", "L/s", kNotNegative, "未给出，不反算 k", readMeasuredDischarge},
 }};
 
 std::string crossCheck(const CaseOptions& options) {
