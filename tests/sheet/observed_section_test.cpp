@@ -78,6 +78,10 @@ TEST(ObservedSection, ReadingsAgainstBothLines) {
     // Each reading marked on the section.
     EXPECT_EQ(occurrences(observed, "class=\"observed\""), 5u + 1u);  // and the legend's
     EXPECT_EQ(occurrences(observed, "class=\"observed-name\""), 5u);
+    // Every digit in the appendix: 28.285714… = 30 − 24·5 ÷ 70 (the line's points are floats,
+    // exact here), and k反算 = k.
+    EXPECT_NE(observed.find("P1 处有限元浸润线 = <span class=\"full\">28.285714285714285</span>"), std::string::npos);
+    EXPECT_NE(observed.find("<i>k</i><sub>反算</sub> = <span class=\"full\">100</span>"), std::string::npos);
 
     // The summary: the largest differences of the readings in the body (P4 and P5 are not),
     // and k反算, equal to k.
