@@ -49,6 +49,14 @@ TEST_F(ObservedReadings, KBackCalculatedToTheLastBit) {
     ASSERT_EQ(run({cases, "--fem"}), kAllRowsComputed) << error.text;
     EXPECT_NE(output.text.find(",k反算,k反算FEM,error\n"), std::string::npos);
     EXPECT_NE(output.text.find(",,100,87.85"), std::string::npos) << output.text;
+
+    // A row that fails leaves both empty, its error in its place.
+    const std::string failing = "工况," + quantityHeader() + ",实测渗流量\n丙,30,5,33,-0.5,2.5,8,1.5,2,100,200,1\n";
+    ASSERT_EQ(run({file("failing.csv", &failing), "--fem"}), kSomeRowsFailed);
+    EXPECT_EQ(output.text,
+              "工况," + quantityHeader() +
+                  ",实测渗流量,Lb,dL,Le,a0,Q,qFEM,QFEM,偏差%,yExitFEM,JExitFEM,femError,k反算,k反算FEM,error\n"
+                  "丙,30,5,33,-0.5,2.5,8,1.5,2,100,200,1,,,,,,,,,,,,,,11 除数为零\n");
 }
 
 TEST_F(ObservedReadings, ReadingsOnTheirCasesPages) {
