@@ -173,6 +173,9 @@ void readingsTable(std::string& out, const CaseRecord& record, std::vector<std::
         "</tbody></table>\n<p "
         "class=\"case-note\">水位高自坝基面算起；差值为实测减计算，正值表示实测水位高于计算浸润线。";
     if (femShown) out += "有限元浸润线的精度取默认网格与加粗一倍的网格所得之差，至少为半个单元高。";
+    if (!femShown)
+        out += record.checkedWithFem ? "有限元校核未做，只与公式浸润线比较。"
+                                     : "未做有限元校核（批量计算加 --fem），只与公式浸润线比较。";
     out += "</p>\n";
 }
 

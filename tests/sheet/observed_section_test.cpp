@@ -105,6 +105,20 @@ TEST(ObservedSection, KBackCalculatedInBothUnits) {
     EXPECT_EQ(observed.find("测压管水位与浸润线"), std::string::npos);  // no readings
 }
 
+// Without the check, the readings against the formula's line alone, and the page says so.
+TEST(ObservedSection, WithoutTheCheck) {
+    core::ComputedCase c = computedCase({});
+    const core::PiezometerReading readings[] = {{"P1", 95, 25.1}};
+    std::string records;
+    recordComputedCase(records, "正常蓄水位", c, {}, nullptr, readings);
+    CalculationSheet sheet("1.00", "2026-12-13");
+    sheet.addRecords(records);
+    const std::string observed = page(written(sheet), 2);
+    EXPECT_NE(rowStartingWith(observed, "<td>P1</td>").find("−1.74"), std::string::npos);
+    EXPECT_EQ(observed.find("有限元 (m)"), std::string::npos);
+    EXPECT_NE(observed.find("未做有限元校核"), std::string::npos);
+}
+
 // Nothing measured: the pages and the summary as they were.
 TEST(ObservedSection, NoneWithoutMeasurements) {
     const std::string html = sheetWith({}, false);
