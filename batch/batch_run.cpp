@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/back_calculation_columns.h"
 #include "batch/csv_reader.h"
 #include "batch/quantity_columns.h"
 #include "batch/result_table.h"
@@ -42,6 +43,7 @@ struct Table {
     TextEncoding encoding;
     std::span<RowWriter* const> writers;
     bool fem;
+    ObservedReadings* readings;
 };
 
 struct PendingRow {
@@ -51,6 +53,7 @@ struct PendingRow {
     std::array<FieldSpan, kOptionalCount> options{};     // where the table has the column
     FieldSpan label;                                     // when the table has a label column
     FieldSpan project;                                   // when the table has 工程
+    std::span<const ObservedReading> readings;           // the piezometers the case's label names
 };
 
 // Rows as read, and what each writer made of them. Reused from batch to batch, so after the
@@ -78,26 +81,9 @@ struct RowScratch {
     std::string reason;
     core::ComputedCase computed{};
     fem::FemCheck fem{};
+    std::vector<core::PiezometerReading> readings;
     std::vector<std::unique_ptr<RowRenderer>> renderers;
 };
-
-// A record whose every cell is empty or holds only blanks is a blank row, no case: a
-// spreadsheet writes ",,,,,," for rows whose cells were formatted and left empty.
-bool isBlankRow(const Record& record, TextEncoding encoding) {
-    const std::string_view ideographicSpace = encoding == TextEncoding::Gbk ? "\xA1\xA1" : "\xE3\x80\x80";
-    return std::all_of(record.fields.begin(), record.fields.end(), [&](const FieldSpan& field) {
-        std::string_view value = record.text.substr(field.begin, field.end - field.begin);
-        while (!value.empty()) {
-            if (value.front() == ' ' || value.front() == '\t')
-                value.remove_prefix(1);
-            else if (value.starts_with(ideographicSpace))
-                value.remove_prefix(ideographicSpace.size());
-            else
-                return false;
-        }
-        return true;
-    });
-}
 
 // The next record that is not a blank row.
 bool nextRow(CsvReader& reader, Record& record) {
@@ -105,6 +91,8 @@ bool nextRow(CsvReader& reader, Record& record) {
         if (!isBlankRow(record, reader.encoding())) return true;
     return false;
 }
+
+std::string_view asUtf8(std::string_view value, TextEncoding encoding, std::string& scratch);
 
 bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& batch) {
     batch.text.clear();
@@ -122,6 +110,12 @@ bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& bat
             if (table.columns.optional[i] != kNoColumn) row.options[i] = record.fields[table.columns.optional[i]];
         if (table.columns.label != kNoColumn) row.label = record.fields[table.columns.label];
         if (table.columns.project != kNoColumn) row.project = record.fields[table.columns.project];
+        // Claimed here, on the reading thread, in table order.
+        if (table.readings != nullptr && table.columns.label != kNoColumn) {
+            std::string field, utf8;
+            row.readings =
+                table.readings->claim(asUtf8(fieldValue(record.text, row.label, field), table.encoding, utf8));
+        }
         batch.text += record.text;
     }
     batch.bytesRead = reader.bytesConsumed();
@@ -166,6 +160,10 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
             row.result = &scratch.computed;
         else
             row.reason = scratch.reason;
+        if (row.computed && !pending.readings.empty()) {
+            table.readings->place(pending.readings, scratch.computed, scratch.readings);
+            row.readings = scratch.readings;
+        }
         if (row.computed && table.fem) {
             scratch.fem = fem::checkWithFem(scratch.computed.fields);
             row.fem = &scratch.fem;
@@ -272,11 +270,13 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
     CsvReader reader(source, options.delimiter, options.encoding);
     Record record;
     if (!nextRow(reader, record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
-    const Table table{findQuantityColumns(record, reader.encoding()), reader.encoding(), writers, options.fem};
+    const Table table{findQuantityColumns(record, reader.encoding()), reader.encoding(), writers, options.fem,
+                      options.readings};
     const TableHeader header{
         record.text,
         reader.hadByteOrderMark(),
         {options.delimiter, record.lineEnd.empty() ? "\n" : record.lineEnd, reader.encoding(), reader.utf16Order()},
+        table.columns.optional[measuredDischargeOption()] != kNoColumn,
     };
     for (RowWriter* writer : writers) writer->begin(header);
 
@@ -304,6 +304,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
             computeBatch(table, batch, scratch);
             deliver(batch);
         }
+        if (options.readings) options.readings->refuseUnclaimed();
         return summary;
     }
 
@@ -328,6 +329,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
         ++submitted;
     }
     while (delivered < submitted) deliverOldest();
+    if (options.readings) options.readings->refuseUnclaimed();
     return summary;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "batch/file_messages.h"
+#include "batch/observed_readings.h"
 #include "batch/row_writer.h"
 
 namespace veltrane::batch {
@@ -20,6 +21,8 @@ struct RunOptions {
     std::optional<TextEncoding> encoding;
     // Whether each row the formula computes is checked by the finite-element solution too.
     bool fem = false;
+    // The piezometers' readings (--observed), handed to each case they name; none: no readings.
+    ObservedReadings* readings = nullptr;
 };
 
 // How many threads compute a table of tableBytes best: one below a megabyte, where a second

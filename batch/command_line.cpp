@@ -74,7 +74,7 @@ void appendWrapped(std::string& list, std::string_view text, std::string_view in
 // Two lines for each optional column: its name, the quantity's name and unit and what its
 // value must be, and below, what an empty cell means. Then 工程.
 std::string optionalColumnList() {
-    constexpr std::size_t kNameWidth = 10;
+    constexpr std::size_t kNameWidth = 12;
     std::string list;
     const auto add = [&](std::string_view symbol, std::string_view meaning, std::string_view whenEmpty) {
         list += "    " + std::string(symbol);
@@ -200,6 +200,10 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
             if (line.sheet) usageError("--sheet 只能给一次");
             line.sheet = value();
             if (line.sheet->empty()) usageError(argument + " 后面的计算书文件名是空的");
+        } else if (argument == "--observed") {
+            if (line.observed) usageError("--observed 只能给一次");
+            line.observed = value();
+            if (line.observed->empty()) usageError(argument + " 后面的实测水位表文件名是空的");
         } else if (argument == "--fem") {
             line.fem = true;
         } else if (argument == "--tsv") {
@@ -223,7 +227,7 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
 
 std::string helpText() {
     return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--sheet 计算书] [--fem] [--tsv]
-                      [--encoding 编码] [--threads N]
+                      [--observed 实测水位表] [--encoding 编码] [--threads N]
 
 逐行计算一张工况表中每座堆石棱体排水土石坝的渗流量 Q。读数规则、公式与货币值
 和 Veltrane 窗口完全相同：同样的数得到与窗口所示一模一样的 Q。
@@ -271,6 +275,11 @@ std::string helpText() {
   行序与输入相同。行尾与输入表头的行尾相同。编码与输入相同：GBK 的表，
   error 列也写成 GBK；UTF-16 的表，结果也是同一字节序的 UTF-16；输入带字节
   顺序标记，输出也带。
+  表中有 实测渗流量 列（量水堰实测的全坝渗流量，L/s）时，error 前另加：
+    k反算     由实测渗流量反算的渗透系数 k × 实测渗流量 ÷ Q（10^-8 m/s）；
+              实测渗流量等于算出的 Q 时恰好等于 k
+    k反算FEM  （带 --fem 时）同样由有限元的 QFEM 反算
+  该行未给实测渗流量、Q 不大于零或有限元校核未做时留空。
 
 选项
 )" + std::string(kOutputOption) +
@@ -304,6 +313,18 @@ std::string helpText() {
                        低于坝顶）前五列留空，原因写在 femError 列；error 列只
                        写公式的错误，退出状态不受影响。小结另写有限元校核未做
                        几个
+  --observed READINGS  测压管实测水位表（渗流安全评价）：与工况表同样的 CSV
+                       （--tsv 时同为制表符分隔），UTF-8 或 GBK 自动识别。
+                       一行一个读数，列为：工况标签（与工况表工况名称列的内容
+                       相同，即第一个不是下列各列的列）、测点（测压管编号）、
+                       x（距上游坝脚的水平距离，m），及 水位（高程，m，该工况
+                       须有 底高程）或 水位高（高出坝基面的高度，m），二者填一。
+                       一个工况可有零个或多个读数。计算书该工况页加“实测对比”
+                       一节：各读数与公式浸润线 y(x)、有限元浸润线（带 --fem）
+                       之差，断面图上以 ▽ 标出各测点水位。标签在工况表中
+                       找不到、x 不在断面内（0 至排水棱体顶的上游角点）、给了
+                       水位 而工况没有 底高程 的读数，连同行号和原因报错，
+                       整个运行停止，不写任何文件
   --encoding 编码      输入的编码，utf-8 或 gbk；输出用同一编码。默认：有 UTF-8
                        字节顺序标记，或开头 1 MiB 是合格的 UTF-8（纯 ASCII
                        也是），就是 UTF-8，否则是 GBK。哪一行不合所用的编码，
@@ -328,6 +349,13 @@ std::string helpText() {
 示例
   veltrane-batch 工况.csv -o 结果.csv
   veltrane-batch 工况.csv -o 结果.csv --sheet 计算书.html
+  veltrane-batch 工况.csv --fem --observed 测压管.csv -o 结果.csv \
+      --sheet 计算书.html
+    其中 工况.csv 有 实测渗流量 列（量水堰读数，L/s），结果在 error 前加
+    k反算（及带 --fem 时的 k反算FEM，10^-8 m/s）；测压管.csv 形如
+      工况,测点,x,水位,水位高
+      正常蓄水位,P1,95,125.1,
+      正常蓄水位,P2,120,,17.5
 )";
 }
 

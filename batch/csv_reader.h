@@ -43,6 +43,10 @@ struct Record {
 // The field's value: its text, with doubled quotes made single in scratch when it has any.
 std::string_view fieldValue(std::string_view recordText, const FieldSpan& field, std::string& scratch);
 
+// A record whose every cell is empty or holds only blanks is a blank row, no case: a
+// spreadsheet writes ",,,,,," for rows whose cells were formatted and left empty.
+bool isBlankRow(const Record& record, TextEncoding encoding);
+
 class CsvReader {
 public:
     // encoding none: told from the table's first megabyte (guessEncoding), or UTF-8 by its

@@ -115,11 +115,17 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     if (line.sheet) sheetFile.emplace(valueOrRaise(OutputFile::open(*line.sheet)));
 
     ByteSource& input = inputFile ? static_cast<ByteSource&>(*inputFile) : streams.input;
+    std::optional<ObservedReadings> readings;
+    if (line.observed) {
+        InputFile observed = valueOrRaise(InputFile::open(*line.observed));
+        readings.emplace(ObservedReadings::read(observed, line.tabSeparated ? '\t' : ',', *line.observed));
+    }
     // A table of too many cases for a sheet is refused with nothing written. Files are written
     // all or nothing anyway; rows for standard output wait until the table has been read
-    // (a sheet has at most kMostSheetCases of them).
+    // (a sheet has at most kMostSheetCases of them), and so do they until every reading has found its case.
     std::optional<HeldOutput> heldOutput;
-    if (line.sheet && !outputFile) heldOutput.emplace(streams.output, valueOrRaise(files::ScratchFile::create()));
+    if ((line.sheet || line.observed) && !outputFile)
+        heldOutput.emplace(streams.output, valueOrRaise(files::ScratchFile::create()));
     ByteSink& output = outputFile   ? static_cast<ByteSink&>(*outputFile)
                        : heldOutput ? static_cast<ByteSink&>(*heldOutput)
                                     : streams.output;
@@ -135,7 +141,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     std::vector<RowWriter*> writers{&resultTable};
     if (line.sheet) writers.push_back(&sheet.emplace(kVersionText, files::todaysLocalDate()));
     const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr),
-                             line.encoding, line.fem};
+                             line.encoding, line.fem, readings ? &*readings : nullptr};
     const RunSummary summary = runBatch(input, writers, options, progress ? &*progress : nullptr);
     // Read whole: closed before the results are finished, since Windows replaces no file that
     // is still open, and the result may replace its own input.

@@ -107,6 +107,10 @@ std::string readFoundationElevation(CaseOptions& o, std::string_view text) {
     return readNumberWhere("底高程", text, anyNumber, "", [&](double v) { o.foundationElevation = v; });
 }
 
+std::string readMeasuredDischarge(CaseOptions& o, std::string_view text) {
+    return readNumberWhere("实测渗流量", text, notNegative, kNotNegative, [&](double v) { o.measuredDischarge = v; });
+}
+
 bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
 }  // namespace
@@ -125,7 +129,7 @@ Operation operationOf(const CaseOptions& options) {
     return options.levelCase == LevelCase::CheckFlood ? Operation::Unusual : Operation::Normal;
 }
 
-const std::array<OptionalInput, 11> kOptionalInputs{{
+const std::array<OptionalInput, 12> kOptionalInputs{{
     {"级别", "坝的级别", "", kGrade, "未给出，只作各级别结论相同的校核", readGrade},
     {"工况", "计算工况", "", kLevelCase, "不列", readLevelCase},
     {"运用", "运用条件", "", kOperation, "随工况，校核洪水位为非常，其余为正常", readOperation},
@@ -137,6 +141,7 @@ const std::array<OptionalInput, 11> kOptionalInputs{{
     {"k上限", "渗透系数上限", "10^-8 m/s", kPositive, "未给出，不列 k 的范围", readKHigh},
     {"冻深", "冻结深度", "m", kNotNegative, "未给出，不校核冻深", readFrostDepth},
     {"底高程", "坝基底面高程", "m", "", "未给出，只列高度，不列高程", readFoundationElevation},
+    {"实测渗流量", "量水堰实测的全坝渗流量", "L/s", kNotNegative, "未给出，不反算 k", readMeasuredDischarge},
 }};
 
 std::string crossCheck(const CaseOptions& options) {

@@ -63,6 +63,7 @@ struct CaseOptions {
     std::optional<double> kLow, kHigh;          // the range of k, 10^-8 m/s
     std::optional<double> frostDepth;           // m
     std::optional<double> foundationElevation;  // m, where the section's y = 0 lies
+    std::optional<double> measuredDischarge;    // L/s, the whole dam's, read at the weir
 };
 
 // One optional quantity: its header in a table, its name and unit as the sheet shows them,
@@ -80,7 +81,7 @@ struct OptionalInput {
     std::string (*read)(CaseOptions& options, std::string_view text);
 };
 
-extern const std::array<OptionalInput, 11> kOptionalInputs;
+extern const std::array<OptionalInput, 12> kOptionalInputs;
 
 // The operating condition that holds: 运用 when given, else the one its 工况 implies (a check
 // flood is unusual operation, any other level normal).

@@ -34,6 +34,7 @@ FemCheck checkWithFem(const core::Form1Fields& completed, const FemOptions& opti
     const double formula = static_cast<double>(completed.Q.tenThousandths) / 1e4;
     check.deviation = (formula - check.Q) / check.Q * 100.0;
     check.net = flowNetOf(s, completed.k.toDouble());
+    check.coarseSurface = flowNetOf(coarse, completed.k.toDouble()).freeSurface;
     // Whatever the section, nothing but finite numbers leaves here.
     const double values[] = {check.q,           check.Q,           check.outflow,          check.qError,
                              check.exitPoint.x, check.exitPoint.y, check.exitError,        check.exitGradient,

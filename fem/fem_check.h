@@ -38,7 +38,8 @@ struct FemCheck {
     int nodes = 0, triangles = 0;
     double meshSize = 0;  // the elements' height along the faces, m
     int iterations = 0;
-    FlowNet net;  // the free surface, equipotentials and stream lines, for drawing
+    FlowNet net;                // the free surface, equipotentials and stream lines, for drawing
+    NetLine<32> coarseSurface;  // the free surface on the mesh twice as coarse: the line's accuracy
 };
 static_assert(std::is_trivially_copyable_v<FemCheck>);
 

@@ -30,6 +30,9 @@ void drawingSection(std::string& out, const CaseRecord& record);
 // 数值校核（有限元）: the finite-element solution beside the formula, its flow net drawn over
 // the section; or why the check could not be made.
 void femSection(std::string& out, const CaseRecord& record);
+// 实测对比: the measured discharge and the piezometers' readings against the computed line,
+// k back-calculated, the readings marked on the section.
+void observedSection(std::string& out, const CaseRecord& record);
 // 计算结论: Q by the formula and by the numerical check, the larger named for the leakage
 // estimate, the checks that warn with what they ask for, those that pass, and what was not
 // checked for want of data: plain sentences, nothing the numbers do not say.

@@ -57,7 +57,8 @@ std::string optionalValue(const core::CaseOptions& o, std::string_view symbol) {
     if (symbol == "k下限") return shown(o.kLow);
     if (symbol == "k上限") return shown(o.kHigh);
     if (symbol == "冻深") return shown(o.frostDepth);
-    return shown(o.foundationElevation);
+    if (symbol == "底高程") return shown(o.foundationElevation);
+    return shown(o.measuredDischarge);
 }
 
 // The levels among the ten inputs, by their symbol.

@@ -125,6 +125,10 @@ svg .leader { stroke: #111; stroke-width: 0.15; }
 svg .arrow { fill: #111; }
 svg .bar-dark { fill: #111; stroke: #111; stroke-width: 0.15; }
 svg .bar-light { fill: #fff; stroke: #111; stroke-width: 0.15; }
+svg .observed { fill: #15803d; stroke: none; }
+svg .observed-level { stroke: #15803d; stroke-width: 0.25; }
+svg .observed-name { font-size: 2.2px; fill: #15803d; stroke: #fff; stroke-width: 0.5px; paint-order: stroke; }
+table.observed td.note { font-size: 7.5pt; }
 )";
 }
 

@@ -1,11 +1,15 @@
 #include "sheet/summary_page.h"
 
+#include <cmath>
+#include <optional>
+
 #include "core/design_checks.h"
 #include "core/seepage.h"
 #include "runtime/currency.h"
 #include "sheet/case_record.h"
 #include "sheet/case_sections.h"
 #include "sheet/html_text.h"
+#include "sheet/observed_comparison.h"
 #include "sheet/rounded_numbers.h"
 #include "sheet/title_block.h"
 
@@ -30,6 +34,43 @@ void appendLabel(std::string& out, std::size_t number, const CaseRecord& record)
 void typedCell(std::string& out, const ShownText& typed) {
     cell(out, "number typed");
     appendShown(out, typed);
+    out += "</td>";
+}
+
+// Whether a case has something measured to set against its computation.
+bool hasMeasurements(const CaseRecord& record) {
+    return record.computed && (!record.readings.empty() || record.result.options.measuredDischarge);
+}
+
+// The largest difference of a piezometer's level from the lines and k back-calculated, for a
+// case with measurements; empty cells for others.
+void measuredCells(std::string& out, const CaseRecord& record) {
+    if (!hasMeasurements(record)) {
+        out += "<td></td><td></td>";
+        return;
+    }
+    const LargestDifference largest = largestDifference(record);
+    const auto signedLength = [&](double difference) {
+        out += difference > 0 ? "+" : difference < 0 ? "−" : "";
+        appendLength(out, std::fabs(difference));
+    };
+    cell(out, "number");
+    if (largest.formula) {
+        out += "公式 ";
+        signedLength(*largest.formula);
+    }
+    if (largest.fem) {
+        out += largest.formula ? "<br>有限元 " : "有限元 ";
+        signedLength(*largest.fem);
+    }
+    out += "</td>";
+    const BackCalculation back = backCalculation(record);
+    cell(out, "number");
+    if (back.formula) appendFourFigures(out, *back.formula);
+    if (back.fem) {
+        out += "<br>有限元 ";
+        appendFourFigures(out, *back.fem);
+    }
     out += "</td>";
 }
 
@@ -66,9 +107,10 @@ void femCells(std::string& out, const CaseRecord& record) {
     out += "</td>";
 }
 
-// femColumns: whether the table has the columns of the finite-element check, which it has when
-// any case of the sheet was checked.
-void row(std::string& out, std::size_t number, const CaseRecord& record, bool governing, bool femColumns) {
+// femColumns, measured: whether the table has the columns of the finite-element check (when
+// any case of the sheet was checked) and those of the measurements (when any case has some).
+void row(std::string& out, std::size_t number, const CaseRecord& record, bool governing, bool femColumns,
+         bool measured) {
     out += governing ? "<tr class=\"governing\">" : "<tr>";
     cell(out, "number");
     out += std::to_string(number) + "</td>";
@@ -78,7 +120,8 @@ void row(std::string& out, std::size_t number, const CaseRecord& record, bool go
     if (!record.computed) {
         typedCell(out, record.typed[0]);
         typedCell(out, record.typed[1]);
-        out += "<td class=\"failed\" colspan=\"" + std::to_string(femColumns ? 8 : 6) + "\">计算出错：";
+        out += "<td class=\"failed\" colspan=\"" + std::to_string((femColumns ? 8 : 6) + (measured ? 2 : 0)) +
+               "\">计算出错：";
         appendShown(out, record.error);
         out += "</td></tr>\n";
         return;
@@ -106,33 +149,40 @@ void row(std::string& out, std::size_t number, const CaseRecord& record, bool go
     const std::string names = warningNames(record.review);
     out += names.empty() ? "—" : names;
     out += "</td>";
+    if (measured) measuredCells(out, record);
     out += governing ? "<td class=\"outcome\">控制工况</td></tr>\n" : "<td></td></tr>\n";
 }
 
 // The columns' widths fixed, so that the tables of the projects line up one under another.
-void tableHead(std::string& out, bool femColumns) {
-    const auto th = [&](std::string_view width, std::string_view cssClass, std::string_view title) {
+void tableHead(std::string& out, bool femColumns, bool measured) {
+    const auto th = [&](int width, std::string_view cssClass, std::string_view title) {
         out += "<th";
         if (!cssClass.empty()) out += " class=\"" + std::string(cssClass) + "\"";
-        out += " style=\"width: " + std::string(width) + "\">";
+        out += " style=\"width: " + std::to_string(width) + "%\">";
         out += title;
         out += "</th>";
     };
+    // The measurements' two columns take their room from the case's name and the warnings.
+    const int narrower = measured ? 7 : 0;
     out += "<table class=\"summary\"><thead><tr>";
-    th("5%", "number", "序号");
-    th(femColumns ? "14%" : "18%", "", "工况");
-    th("6%", "number", "<i>H</i><sub>1</sub> (m)");
-    th("6%", "number", "<i>H</i><sub>2</sub> (m)");
-    th("9%", "number", "<i>q</i> (10<sup>−8</sup> m<sup>2</sup>/s)");
-    th("11%", "number", "<i>Q</i> (10<sup>−8</sup> m<sup>3</sup>/s)");
-    th("8%", "number", "<i>Q</i> (m<sup>3</sup>/s)");
+    th(5, "number", "序号");
+    th((femColumns ? 14 : 18) - narrower, "", "工况");
+    th(6, "number", "<i>H</i><sub>1</sub> (m)");
+    th(6, "number", "<i>H</i><sub>2</sub> (m)");
+    th(9, "number", "<i>q</i> (10<sup>−8</sup> m<sup>2</sup>/s)");
+    th(11, "number", "<i>Q</i> (10<sup>−8</sup> m<sup>3</sup>/s)");
+    th(8, "number", "<i>Q</i> (m<sup>3</sup>/s)");
     if (femColumns) {
-        th("9%", "number", "<i>q</i><sub>FEM</sub> (10<sup>−8</sup> m<sup>2</sup>/s)");
-        th("6%", "number", "偏差 (%)");
+        th(9, "number", "<i>q</i><sub>FEM</sub> (10<sup>−8</sup> m<sup>2</sup>/s)");
+        th(6, "number", "偏差 (%)");
     }
-    th("6%", "number", "<i>J</i>");
-    th(femColumns ? "13%" : "22%", "", "警告");
-    th("7%", "", "");
+    th(6, "number", "<i>J</i>");
+    th((femColumns ? 13 : 22) - narrower, "", "警告");
+    if (measured) {
+        th(7, "number", "测压管水位最大差 (m)");
+        th(7, "number", "<i>k</i><sub>反算</sub> (10<sup>−8</sup> m/s)");
+    }
+    th(7, "", "");
     out += "</tr></thead><tbody>\n";
 }
 
@@ -208,6 +258,9 @@ void appendSummaryPage(std::string& out, const ProjectGroups& groups, std::size_
     out += "<span>工况汇总</span></header>\n<h1 class=\"summary-title\">工况汇总</h1>\n";
     appendTitleBlock(out, project, "共 " + std::to_string(caseCount) + " 个工况", date);
     const bool femChecked = groups.anyFemCheck();
+    bool measured = false;
+    for (const ProjectGroup& group : all)
+        for (std::size_t number : group.cases) measured = measured || hasMeasurements(groups.record(number));
     for (const ProjectGroup& group : all) {
         if (all.size() > 1) {
             out += "<h2 class=\"project\">";
@@ -217,9 +270,9 @@ void appendSummaryPage(std::string& out, const ProjectGroups& groups, std::size_
                 appendProject(out, group.project);
             out += "（" + std::to_string(group.cases.size()) + " 个工况）</h2>\n";
         }
-        tableHead(out, femChecked);
+        tableHead(out, femChecked, measured);
         for (std::size_t number : group.cases)
-            row(out, number, groups.record(number), group.governing == number, femChecked);
+            row(out, number, groups.record(number), group.governing == number, femChecked, measured);
         out += "</tbody></table>\n";
         projectConclusion(out, groups, group);
     }
@@ -232,6 +285,10 @@ void appendSummaryPage(std::string& out, const ProjectGroups& groups, std::size_
     // With the finite-element check a computed case takes two pages, and the numbers part.
     out += femChecked ? "各工况的计算见以后各页，第 1 页起按工况顺序编页；算出的工况，其有限元校核另占紧随的一页。"
                       : "各工况的计算见以后各页，第 1 页起按工况编号。";
+    if (measured)
+        out +=
+            "测压管水位最大差：各测点实测水位减计算浸润线（公式；有限元）之差中绝对值最大者，坝体以外的读数不计；"
+            "<i>k</i><sub>反算</sub>：由实测渗流量反算的渗透系数。详见各工况的“实测对比”。";
     out += "</p>\n</section>\n";
 }
 
