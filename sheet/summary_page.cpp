@@ -42,36 +42,49 @@ bool hasMeasurements(const CaseRecord& record) {
     return record.computed && (!record.readings.empty() || record.result.options.measuredDischarge);
 }
 
-// The largest difference of a piezometer's level from the lines and k back-calculated, for a
-// case with measurements; empty cells for others.
-void measuredCells(std::string& out, const CaseRecord& record) {
-    if (!hasMeasurements(record)) {
-        out += "<td></td><td></td>";
-        return;
-    }
-    const LargestDifference largest = largestDifference(record);
-    const auto signedLength = [&](double difference) {
-        out += difference > 0 ? "+" : difference < 0 ? "−" : "";
-        appendLength(out, std::fabs(difference));
+// The project's cases that have measurements, each with the largest difference of a
+// piezometer's level from each line and k back-calculated from each discharge: a small table of
+// its own under the project's, so that the main one keeps its columns.
+void measurementsTable(std::string& out, const ProjectGroups& groups, const ProjectGroup& group) {
+    std::string rows;
+    const auto optionalCell = [&](const std::optional<double>& value, auto append) {
+        cell(rows, "number");
+        if (value)
+            append(rows, *value);
+        else
+            rows += "—";
+        rows += "</td>";
     };
-    cell(out, "number");
-    if (largest.formula) {
-        out += "公式 ";
-        signedLength(*largest.formula);
+    const auto signedLength = [](std::string& text, double difference) {
+        text += difference > 0 ? "+" : difference < 0 ? "−" : "";
+        appendLength(text, std::fabs(difference));
+    };
+    const auto fourFigures = [](std::string& text, double value) { appendFourFigures(text, value); };
+    for (std::size_t number : group.cases) {
+        const CaseRecord record = groups.record(number);
+        if (!hasMeasurements(record)) continue;
+        rows += "<tr>";
+        cell(rows, "number");
+        rows += std::to_string(number) + "</td><td>";
+        appendLabel(rows, number, record);
+        rows += "</td>";
+        const LargestDifference largest = largestDifference(record);
+        optionalCell(largest.formula, signedLength);
+        optionalCell(largest.fem, signedLength);
+        const BackCalculation back = backCalculation(record);
+        optionalCell(back.formula, fourFigures);
+        optionalCell(back.fem, fourFigures);
+        rows += "</tr>\n";
     }
-    if (largest.fem) {
-        out += largest.formula ? "<br>有限元 " : "有限元 ";
-        signedLength(*largest.fem);
-    }
-    out += "</td>";
-    const BackCalculation back = backCalculation(record);
-    cell(out, "number");
-    if (back.formula) appendFourFigures(out, *back.formula);
-    if (back.fem) {
-        out += "<br>有限元 ";
-        appendFourFigures(out, *back.fem);
-    }
-    out += "</td>";
+    if (rows.empty()) return;
+    out +=
+        "<table class=\"summary measured\"><thead><tr><th class=\"number\" style=\"width: 5%\">序号</th>"
+        "<th style=\"width: 23%\">工况</th>"
+        "<th class=\"number\">测压管水位最大差，公式 (m)</th><th class=\"number\">测压管水位最大差，有限元 (m)</th>"
+        "<th class=\"number\"><i>k</i><sub>反算</sub>，公式 (10<sup>−8</sup> m/s)</th>"
+        "<th class=\"number\"><i>k</i><sub>反算</sub>，有限元 (10<sup>−8</sup> m/s)</th></tr></thead><tbody>\n";
+    out += rows;
+    out += "</tbody></table>\n";
 }
 
 // The names of the checks that warn, "、" between them.
@@ -107,10 +120,9 @@ void femCells(std::string& out, const CaseRecord& record) {
     out += "</td>";
 }
 
-// femColumns, measured: whether the table has the columns of the finite-element check (when
-// any case of the sheet was checked) and those of the measurements (when any case has some).
-void row(std::string& out, std::size_t number, const CaseRecord& record, bool governing, bool femColumns,
-         bool measured) {
+// femColumns: whether the table has the columns of the finite-element check, which it has when
+// any case of the sheet was checked.
+void row(std::string& out, std::size_t number, const CaseRecord& record, bool governing, bool femColumns) {
     out += governing ? "<tr class=\"governing\">" : "<tr>";
     cell(out, "number");
     out += std::to_string(number) + "</td>";
@@ -120,8 +132,7 @@ void row(std::string& out, std::size_t number, const CaseRecord& record, bool go
     if (!record.computed) {
         typedCell(out, record.typed[0]);
         typedCell(out, record.typed[1]);
-        out += "<td class=\"failed\" colspan=\"" + std::to_string((femColumns ? 8 : 6) + (measured ? 2 : 0)) +
-               "\">计算出错：";
+        out += "<td class=\"failed\" colspan=\"" + std::to_string(femColumns ? 8 : 6) + "\">计算出错：";
         appendShown(out, record.error);
         out += "</td></tr>\n";
         return;
@@ -149,12 +160,11 @@ void row(std::string& out, std::size_t number, const CaseRecord& record, bool go
     const std::string names = warningNames(record.review);
     out += names.empty() ? "—" : names;
     out += "</td>";
-    if (measured) measuredCells(out, record);
     out += governing ? "<td class=\"outcome\">控制工况</td></tr>\n" : "<td></td></tr>\n";
 }
 
 // The columns' widths fixed, so that the tables of the projects line up one under another.
-void tableHead(std::string& out, bool femColumns, bool measured) {
+void tableHead(std::string& out, bool femColumns) {
     const auto th = [&](int width, std::string_view cssClass, std::string_view title) {
         out += "<th";
         if (!cssClass.empty()) out += " class=\"" + std::string(cssClass) + "\"";
@@ -162,11 +172,9 @@ void tableHead(std::string& out, bool femColumns, bool measured) {
         out += title;
         out += "</th>";
     };
-    // The measurements' two columns take their room from the case's name and the warnings.
-    const int narrower = measured ? 7 : 0;
     out += "<table class=\"summary\"><thead><tr>";
     th(5, "number", "序号");
-    th((femColumns ? 14 : 18) - narrower, "", "工况");
+    th((femColumns ? 14 : 18), "", "工况");
     th(6, "number", "<i>H</i><sub>1</sub> (m)");
     th(6, "number", "<i>H</i><sub>2</sub> (m)");
     th(9, "number", "<i>q</i> (10<sup>−8</sup> m<sup>2</sup>/s)");
@@ -177,11 +185,7 @@ void tableHead(std::string& out, bool femColumns, bool measured) {
         th(6, "number", "偏差 (%)");
     }
     th(6, "number", "<i>J</i>");
-    th((femColumns ? 13 : 22) - narrower, "", "警告");
-    if (measured) {
-        th(7, "number", "测压管水位最大差 (m)");
-        th(7, "number", "<i>k</i><sub>反算</sub> (10<sup>−8</sup> m/s)");
-    }
+    th((femColumns ? 13 : 22), "", "警告");
     th(7, "", "");
     out += "</tr></thead><tbody>\n";
 }
@@ -270,10 +274,11 @@ void appendSummaryPage(std::string& out, const ProjectGroups& groups, std::size_
                 appendProject(out, group.project);
             out += "（" + std::to_string(group.cases.size()) + " 个工况）</h2>\n";
         }
-        tableHead(out, femChecked, measured);
+        tableHead(out, femChecked);
         for (std::size_t number : group.cases)
-            row(out, number, groups.record(number), group.governing == number, femChecked, measured);
+            row(out, number, groups.record(number), group.governing == number, femChecked);
         out += "</tbody></table>\n";
+        measurementsTable(out, groups, group);
         projectConclusion(out, groups, group);
     }
     out +=
@@ -287,7 +292,7 @@ void appendSummaryPage(std::string& out, const ProjectGroups& groups, std::size_
                       : "各工况的计算见以后各页，第 1 页起按工况编号。";
     if (measured)
         out +=
-            "测压管水位最大差：各测点实测水位减计算浸润线（公式；有限元）之差中绝对值最大者，坝体以外的读数不计；"
+            "测压管水位最大差：各测点实测水位减计算浸润线之差中绝对值最大者，坝体以外的读数不计；"
             "<i>k</i><sub>反算</sub>：由实测渗流量反算的渗透系数。详见各工况的“实测对比”。";
     out += "</p>\n</section>\n";
 }

@@ -86,10 +86,12 @@ TEST(ObservedSection, ReadingsAgainstBothLines) {
     // The summary: the largest differences of the readings in the body (P4 and P5 are not),
     // and k反算, equal to k.
     const std::string summary = html.substr(0, html.find("<section class=\"page\">"));
-    const std::string first = rowStartingWith(summary, "正常蓄水位");
-    EXPECT_NE(first.find("公式 −6.79<br>有限元 −4.19"), std::string::npos) << first;
-    EXPECT_NE(first.find(">100.0<br>有限元 "), std::string::npos) << first;
-    EXPECT_EQ(rowStartingWith(summary, "汛限水位").find("公式"), std::string::npos);
+    const std::string measured = summary.substr(summary.find("<table class=\"summary measured\">"));
+    const std::string first = rowStartingWith(measured, "<td>正常蓄水位</td>");
+    EXPECT_NE(first.find(">−6.79</td><td class=\"number\">−4.19</td><td class=\"number\">100.0</td>"),
+              std::string::npos)
+        << first;
+    EXPECT_EQ(measured.find("汛限水位"), std::string::npos);
 }
 
 TEST(ObservedSection, KBackCalculatedInBothUnits) {
