@@ -23,26 +23,46 @@ void BandMatrix::multiply(const std::vector<double>& x, std::vector<double>& pro
     }
 }
 
+// Two columns at a time, right-looking: the second column takes the first's part, then each
+// column to their right takes both parts in one pass, the first's subtracted before the
+// second's as one column at a time would. The same roundings in the same order, with half the
+// passes over the band.
 bool BandMatrix::factorize() {
     const std::size_t stride = static_cast<std::size_t>(width_) + 1;
-    for (int k = 0; k < size_; ++k) {
-        double* column = &values_[static_cast<std::size_t>(k) * stride];
-        const double pivot = column[0];
-        if (!(pivot > 0.0 && std::isfinite(pivot))) return false;
-        const int last = std::min(width_, size_ - 1 - k);
-        // Column k's part taken from the columns to its right: a(k+j+i, k+j) −= a(k+j+i, k)·a(k+j, k) ÷ d.
-        for (int j = 1; j <= last; ++j) {
-            const double t = column[j];
-            if (t == 0.0) continue;
-            const double lt = t / pivot;
-            double* target = column + static_cast<std::size_t>(j) * stride;
-            const double* source = column + j;
-            const int count = last - j;
-            for (int i = 0; i <= count; ++i) target[i] -= lt * source[i];
+    auto positive = [](double pivot) { return pivot > 0.0 && std::isfinite(pivot); };
+    int k = 0;
+    for (; k + 1 < size_; k += 2) {
+        double* first = &values_[static_cast<std::size_t>(k) * stride];
+        double* second = first + stride;
+        const double d0 = first[0];
+        if (!positive(d0)) return false;
+        const int last0 = std::min(width_, size_ - 1 - k);  // the first column's rows below its diagonal
+        const int last1 = std::min(width_, size_ - 2 - k);  // the second's
+        if (first[1] != 0.0) {
+            const double g = first[1] / d0;
+            for (int i = 0; i < last0; ++i) second[i] -= g * first[1 + i];
         }
-        for (int j = 1; j <= last; ++j) column[j] /= pivot;
+        const double d1 = second[0];
+        if (!positive(d1)) return false;
+        for (int j = 2; j <= last1 + 1; ++j) {
+            double* target = first + static_cast<std::size_t>(j) * stride;
+            const double t0 = j <= last0 ? first[j] : 0.0, t1 = second[j - 1];
+            const double g0 = t0 / d0, g1 = t1 / d1;
+            const double* s0 = first + j;
+            const double* s1 = second + (j - 1);
+            const int end0 = j <= last0 ? last0 - j + 1 : 0, end1 = last1 - j + 2;
+            int i = 0;
+            if (t0 != 0.0 && t1 != 0.0)
+                for (; i < end0; ++i) target[i] = (target[i] - g0 * s0[i]) - g1 * s1[i];
+            else if (t0 != 0.0)
+                for (; i < end0; ++i) target[i] -= g0 * s0[i];
+            if (t1 != 0.0)
+                for (; i < end1; ++i) target[i] -= g1 * s1[i];
+        }
+        for (int j = 1; j <= last0; ++j) first[j] /= d0;
+        for (int j = 1; j <= last1; ++j) second[j] /= d1;
     }
-    return true;
+    return k == size_ || positive(values_[static_cast<std::size_t>(k) * stride]);
 }
 
 void BandMatrix::solve(std::vector<double>& x) const {

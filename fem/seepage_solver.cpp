@@ -53,41 +53,44 @@ Gradient gradientIn(const DamMesh& mesh, const std::vector<double>& head, const 
     return {gx / twiceArea, gy / twiceArea};
 }
 
+// A triangle's stiffness for k = 1: its lower-half entries (0,0), (1,0), (1,1), (2,0), (2,1),
+// (2,2) between its corners. Computed where it is used, from the corners: cheaper than the
+// memory to keep it.
+std::array<double, 6> stiffnessOf(const DamMesh& mesh, const std::array<int, 3>& t) {
+    std::array<double, 3> dx{}, dy{};
+    for (int a = 0; a < 3; ++a) {
+        const SectionPoint& p1 = mesh.nodes[static_cast<std::size_t>(t[(a + 1) % 3])];
+        const SectionPoint& p2 = mesh.nodes[static_cast<std::size_t>(t[(a + 2) % 3])];
+        dx[a] = p1.y - p2.y;
+        dy[a] = p2.x - p1.x;
+    }
+    const double twiceArea = dx[0] * dy[1] - dx[1] * dy[0];
+    std::array<double, 6> stiffness{};
+    std::size_t at = 0;
+    for (std::size_t a = 0; a < 3; ++a)
+        for (std::size_t b = 0; b <= a; ++b) stiffness[at++] = (dx[a] * dx[b] + dy[a] * dy[b]) / (2.0 * twiceArea);
+    return stiffness;
+}
+
 // Assembly and the linear solve in the band of the mesh's node numbering, the matrix assembled
 // afresh for each solve and factorized in place.
 class HeadSolver {
 public:
-    explicit HeadSolver(const DamMesh& mesh) : A_(static_cast<int>(mesh.nodes.size()), bandWidth(mesh)) {
-        for (const auto& t : mesh.triangles) {
-            std::array<double, 3> dx{}, dy{};
-            for (int a = 0; a < 3; ++a) {
-                const SectionPoint& p1 = mesh.nodes[static_cast<std::size_t>(t[(a + 1) % 3])];
-                const SectionPoint& p2 = mesh.nodes[static_cast<std::size_t>(t[(a + 2) % 3])];
-                dx[a] = p1.y - p2.y;
-                dy[a] = p2.x - p1.x;
-            }
-            const double twiceArea = dx[0] * dy[1] - dx[1] * dy[0];
-            Element element{};
-            element.nodes = t;
-            std::size_t at = 0;
-            for (int a = 0; a < 3; ++a)
-                for (int b = 0; b <= a; ++b) {
-                    element.entry[at] = A_.index(std::max(t[a], t[b]), std::min(t[a], t[b]));
-                    element.stiffness[at] = (dx[a] * dx[b] + dy[a] * dy[b]) / (2.0 * twiceArea);
-                    ++at;
-                }
-            elements_.push_back(element);
-        }
-    }
+    explicit HeadSolver(const DamMesh& mesh) : mesh_(mesh), A_(static_cast<int>(mesh.nodes.size()), bandWidth(mesh)) {}
 
     // Each triangle conducting its own share of k (k = 1 here).
     void assemble(const std::vector<double>& conductivity) {
         conductivity_ = conductivity;
         std::vector<double>& a = A_.values();
         std::fill(a.begin(), a.end(), 0.0);
-        for (std::size_t e = 0; e < elements_.size(); ++e)
-            for (std::size_t ab = 0; ab < 6; ++ab)
-                a[elements_[e].entry[ab]] += conductivity[e] * elements_[e].stiffness[ab];
+        for (std::size_t e = 0; e < mesh_.triangles.size(); ++e) {
+            const auto& t = mesh_.triangles[e];
+            const std::array<double, 6> stiffness = stiffnessOf(mesh_, t);
+            std::size_t at = 0;
+            for (std::size_t p = 0; p < 3; ++p)
+                for (std::size_t q = 0; q <= p; ++q)
+                    A_.at(std::max(t[p], t[q]), std::min(t[p], t[q])) += conductivity[e] * stiffness[at++];
+        }
     }
 
     // Solves the system assembled last for the free nodes, the held ones keeping the head
@@ -122,16 +125,16 @@ public:
     // conductivities assembled last.
     std::vector<double> inflow(const std::vector<double>& head) const {
         std::vector<double> r(head.size(), 0.0);
-        for (std::size_t e = 0; e < elements_.size(); ++e) {
-            const Element& element = elements_[e];
+        for (std::size_t e = 0; e < mesh_.triangles.size(); ++e) {
+            const auto& t = mesh_.triangles[e];
+            const std::array<double, 6> stiffness = stiffnessOf(mesh_, t);
             std::size_t at = 0;
-            for (int a = 0; a < 3; ++a)
-                for (int b = 0; b <= a; ++b) {
-                    const auto na = static_cast<std::size_t>(element.nodes[static_cast<std::size_t>(a)]);
-                    const auto nb = static_cast<std::size_t>(element.nodes[static_cast<std::size_t>(b)]);
-                    const double k = conductivity_[e] * element.stiffness[at++];
-                    r[na] += k * head[nb];
-                    if (a != b) r[nb] += k * head[na];
+            for (std::size_t p = 0; p < 3; ++p)
+                for (std::size_t q = 0; q <= p; ++q) {
+                    const auto np = static_cast<std::size_t>(t[p]), nq = static_cast<std::size_t>(t[q]);
+                    const double k = conductivity_[e] * stiffness[at++];
+                    r[np] += k * head[nq];
+                    if (p != q) r[nq] += k * head[np];
                 }
         }
         return r;
@@ -145,14 +148,8 @@ private:
             width = std::max({width, std::abs(t[0] - t[1]), std::abs(t[1] - t[2]), std::abs(t[0] - t[2])});
         return width;
     }
-    // A triangle's corners and its lower-half entries (0,0), (1,0), (1,1), (2,0), (2,1), (2,2).
-    struct Element {
-        std::array<int, 3> nodes;
-        std::array<std::size_t, 6> entry;
-        std::array<double, 6> stiffness;
-    };
+    const DamMesh& mesh_;
     BandMatrix A_;
-    std::vector<Element> elements_;
     std::vector<double> conductivity_;
 };
 
