@@ -295,9 +295,9 @@ FemError acceptedSection(const Form1Fields& f) {
 
 namespace {
 
-// The iteration on the mesh of the options, from the start described in the header: from
-// scratch, or from a solution on a coarser mesh. From there it gives up (NoConvergence) where
-// its first band does not settle, for the caller to start again from scratch.
+// The iteration on the mesh of the options, from scratch or from a solution on a coarser mesh.
+// From the latter it gives up (NoConvergence) where a band does not settle and no wider one
+// that did is left to end on, for the caller to start again from scratch.
 FemSeepage solveFrom(const Form1Fields& f, const FemOptions& options, const FemSeepage* coarser) {
     FemSeepage s;
     s.error = acceptedSection(f);
