@@ -1,6 +1,7 @@
 #pragma once
-// One entry of a workbook's archive unpacked: stored as it is, or inflated (raw deflate) by
-// the system's zlib, and checked against the size and checksum the archive lists for it.
+// What unpacking an archive's entry needs of the system: raw deflate inflated, and the
+// archive's checksum. Natively zlib does both; in the page the browser inflates, before the
+// run, and hands the bytes over (inflate_web.cpp).
 
 #include <cstdint>
 #include <string>
@@ -11,12 +12,14 @@ namespace veltrane::workbook {
 struct PackedEntry {
     std::string_view name;  // for the reasons
     std::string_view packed;
-    std::uint16_t method = 0;  // 0 stored, 8 deflated
-    std::uint64_t size = 0;    // unpacked, as listed
-    std::uint32_t crc32 = 0;
+    std::uint64_t size = 0;  // unpacked, as listed
 };
 
-// The entry's bytes; WorkbookError when they are damaged or would come to more than mostBytes.
-std::string unpack(const PackedEntry& entry, std::uint64_t mostBytes);
+// The deflated entry's bytes; WorkbookError when they are damaged or would come to more than
+// mostBytes.
+std::string inflated(const PackedEntry& entry, std::uint64_t mostBytes);
+
+// The CRC-32 the archive lists for an entry's bytes.
+std::uint32_t checksumOf(std::string_view bytes);
 
 }  // namespace veltrane::workbook

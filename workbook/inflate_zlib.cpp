@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "workbook/inflate.h"
 #include "workbook/workbook_error.h"
@@ -11,6 +12,8 @@ namespace {
 
 // zlib counts in unsigned int: a larger entry goes through in pieces.
 constexpr std::size_t kStep = std::size_t{1} << 30;
+
+}  // namespace
 
 std::string inflated(const PackedEntry& entry, std::uint64_t mostBytes) {
     z_stream stream{};
@@ -52,24 +55,12 @@ std::string inflated(const PackedEntry& entry, std::uint64_t mostBytes) {
     return out;
 }
 
-}  // namespace
-
-std::string unpack(const PackedEntry& entry, std::uint64_t mostBytes) {
-    std::string bytes;
-    if (entry.method == 0) {
-        if (entry.packed.size() > mostBytes) tooLarge(entry.name);
-        bytes.assign(entry.packed);
-    } else if (entry.method == 8)
-        bytes = inflated(entry, mostBytes);
-    else
-        damaged(std::string(entry.name) + " 用了不认识的压缩方法 " + std::to_string(entry.method));
-    if (bytes.size() != entry.size) damaged(std::string(entry.name) + " 解压后的大小与目录所记不符");
+std::uint32_t checksumOf(std::string_view bytes) {
     uLong crc = crc32(0, nullptr, 0);
     for (std::size_t at = 0; at < bytes.size(); at += kStep)
         crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at),
                     static_cast<uInt>(std::min(kStep, bytes.size() - at)));
-    if (crc != entry.crc32) damaged(std::string(entry.name) + " 的校验和不符");
-    return bytes;
+    return static_cast<std::uint32_t>(crc);
 }
 
 }  // namespace veltrane::workbook

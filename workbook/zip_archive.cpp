@@ -32,6 +32,11 @@ bool sameName(std::string_view a, std::string_view b) {
     });
 }
 
+// However the directory lies, no entry is unpacked beyond this.
+std::uint64_t mostBytesOf(const auto& entry) {
+    return std::min(kMostEntryBytes, kMostPackingRatio * std::max<std::uint64_t>(entry.packedSize, 1));
+}
+
 }  // namespace
 
 ZipArchive::ZipArchive(std::string bytes) : bytes_(std::move(bytes)) {
@@ -77,6 +82,18 @@ ZipArchive::ZipArchive(std::string bytes) : bytes_(std::move(bytes)) {
     }
 }
 
+std::vector<ZipArchive::Deflated> ZipArchive::deflatedEntries() const {
+    std::vector<Deflated> found;
+    for (const Entry& entry : entries_) {
+        const std::size_t header = static_cast<std::size_t>(entry.headerOffset);
+        if (entry.method != 8 || u32(bytes_, header) != kLocalHeader) continue;
+        const std::uint64_t start = header + 30 + std::uint64_t{u16(bytes_, header + 26)} + u16(bytes_, header + 28);
+        if (start + entry.packedSize <= bytes_.size())
+            found.push_back({entry.name, start, entry.packedSize, mostBytesOf(entry)});
+    }
+    return found;
+}
+
 const ZipArchive::Entry* ZipArchive::find(std::string_view name) const {
     const auto found =
         std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return sameName(e.name, name); });
@@ -93,8 +110,17 @@ std::string ZipArchive::read(std::string_view name) const {
     if (start + entry->packedSize > all.size()) damaged(entry->name + " 的数据超出了文件");
     const PackedEntry packed{entry->name,
                              all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(entry->packedSize)),
-                             entry->method, entry->size, entry->crc32};
-    return unpack(packed, std::min(kMostEntryBytes, kMostPackingRatio * std::max<std::uint64_t>(entry->packedSize, 1)));
+                             entry->size};
+    std::string bytes;
+    if (entry->method == 0)
+        bytes.assign(packed.packed);
+    else if (entry->method == 8)
+        bytes = inflated(packed, mostBytesOf(*entry));
+    else
+        damaged(entry->name + " 用了不认识的压缩方法 " + std::to_string(entry->method));
+    if (bytes.size() != entry->size) damaged(entry->name + " 解压后的大小与目录所记不符");
+    if (checksumOf(bytes) != entry->crc32) damaged(entry->name + " 的校验和不符");
+    return bytes;
 }
 
 }  // namespace veltrane::workbook

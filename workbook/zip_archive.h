@@ -23,6 +23,15 @@ public:
     // The entry's bytes; WorkbookError when it is missing or damaged.
     std::string read(std::string_view name) const;
 
+    // Where the deflated entries' bytes lie, for a page whose browser inflates them.
+    struct Deflated {
+        std::string name;
+        std::uint64_t offset;
+        std::uint64_t packedSize;
+        std::uint64_t mostBytes;  // what it may unpack to
+    };
+    std::vector<Deflated> deflatedEntries() const;
+
 private:
     struct Entry {
         std::string name;
