@@ -367,7 +367,7 @@ TEST_F(Form1TableRun, DroppedTableRunsAndOtherDropsAreRefused) {
 TEST_F(Form1TableRun, DroppedWorkbookRunsBesideItself) {
     const QString workbook = folder.filePath(QStringLiteral("工况.xlsx"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRANE_WORKBOOKS_DIR "/openpyxl.xlsx"), workbook));
-    BoxAnswers boxes({});
+    BoxAnswers boxes;
     ASSERT_TRUE(drop({QUrl::fromLocalFile(workbook)}, "Picture1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.empty() && runTableAction()->isEnabled(); }, kPatience));
     const QString summary = boxes.seen.back().text;
