@@ -159,13 +159,17 @@ void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
 }
 
-// The directory entry of the worksheet in openpyxl's workbook.
-std::size_t sheetEntry(const std::string& archive) {
+// The directory entry of the part named.
+std::size_t entryNamed(const std::string& archive, std::string_view name) {
     for (std::size_t at : directoryEntries(archive))
-        if (archive.compare(at + 46, 24, "xl/worksheets/sheet2.xml") == 0) return at;
-    ADD_FAILURE() << "no sheet in the directory";
+        if (archive.compare(at + 46, name.size(), name) == 0) return at;
+    ADD_FAILURE() << "no " << name << " in the directory";
     return 0;
 }
+
+// The worksheet of the cases: openpyxl's second sheet, the one sheet of those written by hand.
+std::size_t sheetEntry(const std::string& archive) { return entryNamed(archive, "xl/worksheets/sheet2.xml"); }
+std::size_t onlySheetEntry(const std::string& archive) { return entryNamed(archive, "xl/worksheets/sheet1.xml"); }
 
 struct Refusal {
     const char* what;
@@ -177,6 +181,13 @@ TEST(Workbook, HostileAndUnreadableWorkbooksAreRefusedBeforeAnythingIsWritten) {
     const std::string good = fixture("openpyxl.xlsx");
     const std::vector<Refusal> refusals = {
         {"a zip bomb: a sheet that unpacks to 600 times its size", [] { return fixture("bomb.xlsx"); }, "解压后超过"},
+        {"a zip bomb whose directory says it unpacks to one byte",
+         [] {
+             std::string bytes = fixture("bomb.xlsx");
+             put32(bytes, onlySheetEntry(bytes) + 24, 1);
+             return bytes;
+         },
+         "解压后超过"},
         {"an entry listed as larger than 1 GB",
          [&] {
              std::string bytes = good;

@@ -543,10 +543,16 @@ class PageTest:
     def test_a_hostile_workbook_is_refused_with_veltrane_batchs_reason(self):
         self.make_work_folder()
         workbooks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "batch", "workbooks")
-        for name in ["bomb.xlsx", "old.xls", "long-cell.xlsx"]:
+        for name in ["bomb.xlsx", "lying-bomb.xlsx", "old.xls", "long-cell.xlsx"]:
             with self.subTest(workbook=name):
-                with open(os.path.join(workbooks, name), "rb") as f:
-                    table = f.read()
+                with open(os.path.join(workbooks, name.removeprefix("lying-")), "rb") as f:
+                    table = bytearray(f.read())
+                if name.startswith("lying-"):
+                    # The directory says the sheet unpacks to one byte: the browser's inflating
+                    # stops at the limit.
+                    entry = table.find(b"xl/worksheets/sheet1.xml", table.find(b"PK\x01\x02")) - 46
+                    table[entry + 24:entry + 28] = (1).to_bytes(4, "little")
+                table = bytes(table)
                 status, result, sheet, said = run_native_batch(self.work, name, table)
                 self.assertEqual((status, result, sheet), (2, None, None))
                 self.box("TablePicker").send_keys(os.path.join(self.work, name))
