@@ -18,6 +18,7 @@
 #include "batch/result_table.h"
 #include "batch/row_calculation.h"
 #include "batch/run_error.h"
+#include "batch/table_source.h"
 #include "files/text_encoding.h"
 
 namespace veltrane::batch {
@@ -54,6 +55,8 @@ struct PendingRow {
     FieldSpan label;                                     // when the table has a label column
     FieldSpan project;                                   // when the table has 工程
     std::span<const ObservedReading> readings;           // the piezometers the case's label names
+    std::string failure;  // why the row fails before it is read: a cell it reads holds no number
+    std::uint64_t sheetRow = 0;
 };
 
 // Rows as read, and what each writer made of them. Reused from batch to batch, so after the
@@ -86,7 +89,7 @@ struct RowScratch {
 };
 
 // The next record that is not a blank row.
-bool nextRow(CsvReader& reader, Record& record) {
+bool nextRow(RecordSource& reader, Record& record) {
     while (reader.next(record))
         if (!isBlankRow(record, reader.encoding())) return true;
     return false;
@@ -94,7 +97,13 @@ bool nextRow(CsvReader& reader, Record& record) {
 
 std::string_view asUtf8(std::string_view value, TextEncoding encoding, std::string& scratch);
 
-bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& batch) {
+// Whether the run reads a field: one of the ten, or an optional column.
+bool isRead(const QuantityColumns& columns, std::size_t field) {
+    return std::find(columns.column.begin(), columns.column.end(), field) != columns.column.end() ||
+           std::find(columns.optional.begin(), columns.optional.end(), field) != columns.optional.end();
+}
+
+bool readBatch(RecordSource& reader, Record& record, const Table& table, Batch& batch) {
     batch.text.clear();
     batch.rows.clear();
     const std::size_t rowsPerBatch = table.fem ? kCheckedRowsPerBatch : kRowsPerBatch;
@@ -103,6 +112,7 @@ bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& bat
             throw TableError(record.line, "有 " + std::to_string(record.fields.size()) + " 个字段，而表头有 " +
                                               std::to_string(table.columns.columnCount) + " 个");
         PendingRow& row = batch.rows.emplace_back();
+        row.sheetRow = record.sheetRow;
         row.textBegin = batch.text.size();
         row.textLength = record.text.size();
         for (std::size_t i = 0; i < kQuantityCount; ++i) row.quantities[i] = record.fields[table.columns.column[i]];
@@ -116,6 +126,11 @@ bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& bat
             row.readings =
                 table.readings->claim(asUtf8(fieldValue(record.text, row.label, field), table.encoding, utf8));
         }
+        for (const FieldFailure& failure : record.failures)
+            if (isRead(table.columns, failure.field)) {
+                row.failure = failure.reason;
+                break;
+            }
         batch.text += record.text;
     }
     batch.bytesRead = reader.bytesConsumed();
@@ -141,6 +156,7 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
     for (const PendingRow& pending : batch.rows) {
         ComputedRow row;
         row.text = std::string_view(batch.text.data() + pending.textBegin, pending.textLength);
+        row.sheetRow = pending.sheetRow;
         // The writers get the fields as the table has them; the number reader gets them in UTF-8.
         QuantityTexts quantities{};
         for (std::size_t i = 0; i < kQuantityCount; ++i) {
@@ -155,7 +171,12 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
             }
         if (table.columns.label != kNoColumn) row.label = fieldValue(row.text, pending.label, scratch.label);
         if (table.columns.project != kNoColumn) row.project = fieldValue(row.text, pending.project, scratch.project);
-        row.computed = calculateRow(quantities, options, scratch.computed, scratch.reason);
+        if (pending.failure.empty()) {
+            row.computed = calculateRow(quantities, options, scratch.computed, scratch.reason);
+        } else {
+            row.computed = false;
+            scratch.reason = pending.failure;
+        }
         if (row.computed)
             row.result = &scratch.computed;
         else
@@ -267,7 +288,8 @@ unsigned computeThreadsFor(std::uint64_t tableBytes, bool fem) {
 
 RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, const RunOptions& options,
                     ProgressListener* progress) {
-    CsvReader reader(source, options.delimiter, options.encoding);
+    const std::unique_ptr<RecordSource> opened = openTable(source, options.delimiter, options.encoding);
+    RecordSource& reader = *opened;
     Record record;
     if (!nextRow(reader, record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
     const Table table{findQuantityColumns(record, reader.encoding()), reader.encoding(), writers, options.fem,
@@ -281,6 +303,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
     for (RowWriter* writer : writers) writer->begin(header);
 
     RunSummary summary;
+    summary.sheetName = reader.sheetName();
     const auto deliver = [&](Batch& batch) {
         for (std::size_t w = 0; w < writers.size(); ++w) writers[w]->write(batch.rendered[w]);
         summary.rows += batch.rows.size();

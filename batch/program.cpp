@@ -81,9 +81,12 @@ void tellSummary(ByteSink& error, const RunSummary& summary, bool fem) try {
         std::snprintf(unchecked, sizeof unchecked, "，有限元校核未做 %llu 个%s",
                       static_cast<unsigned long long>(summary.uncheckedRows),
                       summary.uncheckedRows > 0 ? "（原因见 femError 列）" : "");
-    char line[256];
+    char sheet[160] = "";
+    if (!summary.sheetName.empty())
+        std::snprintf(sheet, sizeof sheet, "读的是工作表“%.96s”，", summary.sheetName.c_str());
+    char line[384];
     const int length =
-        std::snprintf(line, sizeof line, "veltrane-batch: 共 %llu 个工况，算出 %llu 个，出错 %llu 个%s%s\n",
+        std::snprintf(line, sizeof line, "veltrane-batch: %s共 %llu 个工况，算出 %llu 个，出错 %llu 个%s%s\n", sheet,
                       static_cast<unsigned long long>(summary.rows),
                       static_cast<unsigned long long>(summary.rows - summary.failedRows),
                       static_cast<unsigned long long>(summary.failedRows),

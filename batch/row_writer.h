@@ -49,6 +49,7 @@ struct ComputedRow {
     std::string_view reason;                            // when not
     const fem::FemCheck* fem = nullptr;                 // when computed and the check was asked for
     std::span<const core::PiezometerReading> readings;  // when computed: the case's piezometers
+    std::uint64_t sheetRow = 0;                         // a workbook's own number of the row; 0 in a text table
 };
 
 // Makes rows into a writer's text on one computing thread; it keeps what it reuses from

@@ -8,11 +8,61 @@
 let engineReady = false;
 let waiting = null;
 
+// A workbook's part inflated by the browser, stopping once it comes to more than most bytes:
+// the bytes, or why there are none (1 too large, 2 damaged).
+async function inflatePart(packed, most) {
+  const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream("deflate-raw")).getReader();
+  const pieces = [];
+  let total = 0;
+  try {
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      total += value.length;
+      if (total > most) {
+        reader.cancel();
+        return { failure: 1 };
+      }
+      pieces.push(value);
+    }
+  } catch {
+    return { failure: 2 };
+  }
+  const bytes = new Uint8Array(total);
+  let at = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, at);
+    at += piece.length;
+  }
+  return { bytes };
+}
+
+// The engine has no zlib: each deflated part of a workbook in the room is inflated here and
+// handed over before the run. A text table has no parts.
+async function inflateWorkbook(bytes) {
+  const listing = UTF8ToString(Module._veltrane_workbook_parts());
+  for (const line of listing.split("\n").filter(Boolean)) {
+    const [name, offset, size, most] = line.split("\t");
+    const start = Number(offset);
+    const part = await inflatePart(bytes.subarray(start, start + Number(size)), Number(most));
+    let outcome = part.failure ?? 0;
+    if (part.bytes) {
+      const room = Module._veltrane_part_room(part.bytes.length);
+      if (room) HEAPU8.set(part.bytes, room);
+      else outcome = 2;
+    }
+    Module.ccall("veltrane_hand_over_part", null, ["string", "number"], [name, outcome]);
+  }
+}
+
 // Without room for the table the run reports that memory ran out.
-function runTable(table) {
+async function runTable(table) {
   const bytes = new Uint8Array(table.bytes);
   const room = Module._veltrane_table_room(bytes.length);
-  if (room) HEAPU8.set(bytes, room);
+  if (room) {
+    HEAPU8.set(bytes, room);
+    await inflateWorkbook(bytes);
+  }
   Module.ccall("veltrane_run_table", null, ["string"], [table.name]);
 }
 
@@ -30,7 +80,13 @@ function sendSheet(inputs) {
 
 function doWork(work) {
   if (work.kind == "sheet") sendSheet(work.inputs);
-  else runTable(work);
+  // A failure reaches the page as the worker's error, not as a promise nobody awaits.
+  else
+    runTable(work).catch((error) =>
+      setTimeout(() => {
+        throw error;
+      }),
+    );
 }
 
 var Module = {

@@ -523,6 +523,43 @@ class PageTest:
                 self.assertEqual(status, 1)  # some rows fail
                 self.assertEqual(self.downloaded("ResultDownload"), (f"{base}-结果.{extension}", result))
 
+    def test_a_workbook_gives_the_bytes_veltrane_batch_writes(self):
+        # The browser inflates the workbook's parts; the engine reads them as veltrane-batch does.
+        self.make_work_folder()
+        workbooks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "batch", "workbooks")
+        for name, sheet_name in [("openpyxl.xlsx", "工况"), ("libreoffice.xlsx", "cases"), ("cell-kinds.xlsx", "工况")]:
+            with self.subTest(workbook=name):
+                with open(os.path.join(workbooks, name), "rb") as f:
+                    table = f.read()
+                status, result, sheet, _ = run_native_batch(self.work, name, table)
+                self.box("TablePicker").send_keys(os.path.join(self.work, name))
+                shown = self.wait_for_the_run()
+                self.assertTrue(shown.startswith(f"读的是工作簿中的工作表“{sheet_name}”。已计算 "), shown)
+                self.assertEqual(status, 1)
+                base = name.rsplit(".", 1)[0]
+                self.assertEqual(self.downloaded("ResultDownload"), (f"{base}-结果.csv", result))
+                self.assertEqual(self.downloaded("SheetDownload"), (f"{base}-计算书.html", sheet))
+
+    def test_a_hostile_workbook_is_refused_with_veltrane_batchs_reason(self):
+        self.make_work_folder()
+        workbooks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "batch", "workbooks")
+        for name in ["bomb.xlsx", "lying-bomb.xlsx", "old.xls", "long-cell.xlsx"]:
+            with self.subTest(workbook=name):
+                with open(os.path.join(workbooks, name.removeprefix("lying-")), "rb") as f:
+                    table = bytearray(f.read())
+                if name.startswith("lying-"):
+                    # The directory says the sheet unpacks to one byte: the browser's inflating
+                    # stops at the limit.
+                    entry = table.find(b"xl/worksheets/sheet1.xml", table.find(b"PK\x01\x02")) - 46
+                    table[entry + 24:entry + 28] = (1).to_bytes(4, "little")
+                table = bytes(table)
+                status, result, sheet, said = run_native_batch(self.work, name, table)
+                self.assertEqual((status, result, sheet), (2, None, None))
+                self.box("TablePicker").send_keys(os.path.join(self.work, name))
+                self.assertEqual(self.wait_for_the_run(),
+                                 "批量计算未能完成，没有写入任何文件。\n\n" + said.removeprefix("veltrane-batch: ").strip())
+                self.assertFalse(self.box("ResultDownload").is_displayed())
+
     def test_a_refused_table_shows_veltrane_batchs_reason(self):
         self.make_work_folder()
         table = ("H1,H2,Hd,m1,m2,h,m,b,k\n1,2,3,4,5,6,7,8,9\n").encode()
