@@ -2,7 +2,8 @@
 // stays responsive meanwhile. 批量计算 sends a table (its file's name and bytes), and gets its
 // progress and outcome back; 计算书 sends the ten numbers of the case in the window, and gets
 // its sheet back, or why there is none. The page makes the worker of this script followed by
-// the engine's, one for each run.
+// the engine's, one for each run,
+// and hands it the engine's module compiled.
 "use strict";
 
 let engineReady = false;
@@ -33,7 +34,14 @@ function doWork(work) {
   else runTable(work);
 }
 
+// The engine's module comes compiled from the page, in its first message.
+let startEngine = null;
+
 var Module = {
+  instantiateWasm(imports, receive) {
+    startEngine = (module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+    return {};
+  },
   onRuntimeInitialized() {
     engineReady = true;
     // Outside the engine's start-up, whose promise would swallow a failure: one that nothing
@@ -50,6 +58,7 @@ var Module = {
 };
 
 onmessage = (event) => {
-  if (engineReady) doWork(event.data);
+  if (event.data.kind == "engine") startEngine(event.data.module);
+  else if (engineReady) doWork(event.data);
   else waiting = event.data;
 };

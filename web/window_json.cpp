@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "ui/input_boxes.h"
 #include "ui/window_description.h"
 
 namespace veltrane::web {
@@ -134,7 +135,20 @@ std::string windowDescriptionJson() {
         if (out.back() != '[') out += ',';
         appendControl(out, control);
     }
-    out += "]}";
+    out += ']';
+    // Where each quantity is typed, in the order a case lists them, and where Q shows.
+    appendMember(out, "inputs");
+    out += '[';
+    for (std::size_t i = 0; i < ui::kInputBoxes.size(); ++i) {
+        if (out.back() != '[') out += ',';
+        out += '{';
+        appendStringMember(out, "quantity", core::kInputQuantities[i].symbol);
+        appendStringMember(out, "box", ui::boxName(ui::kInputBoxes[i]));
+        out += '}';
+    }
+    out += ']';
+    appendStringMember(out, "dischargeBox", ui::boxName(ui::kDischargeBox));
+    out += '}';
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The window description as JSON, for the page's script to lay the window out from: pixel
 // places at one CSS pixel a pixel (96 dpi), captions, tab order, fonts, colours as CSS, and
-// which label names each box.
+// which label names each box; which box each quantity is typed into and which shows Q.
 
 #include <string>
 

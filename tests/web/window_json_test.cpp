@@ -51,6 +51,15 @@ TEST(WindowJson, ThePageReadsTheWindowAndItsControls) {
     EXPECT_EQ(parsedMember(json, "controls.19.caption"), R"("堆石棱体排水土石坝Veltrane程序 ")");
 }
 
+TEST(WindowJson, EachQuantityByTheBoxItIsTypedInto) {
+    const std::string json = windowDescriptionJson();
+    EXPECT_EQ(parsedMember(json, "inputs.length"), "10");
+    EXPECT_EQ(parsedMember(json, "inputs.0"), R"({"quantity":"H1","box":"Text1"})");
+    EXPECT_EQ(parsedMember(json, "inputs.8"), R"({"quantity":"k","box":"Text9"})");
+    EXPECT_EQ(parsedMember(json, "inputs.9"), R"({"quantity":"L","box":"Text11"})");
+    EXPECT_EQ(parsedMember(json, "dischargeBox"), R"("Text10")");
+}
+
 TEST(WindowJson, TheTitleHasItsOwnFontAndColour) {
     const std::string json = windowDescriptionJson();
     EXPECT_EQ(parsedMember(json, "controls.19.name"), R"("Label11")");
