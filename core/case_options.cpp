@@ -95,6 +95,12 @@ const std::array<OptionalInput, 9> kOptionalInputs{{
     {"底高程", "坝基底面高程", "m", "", "未给出，只列高度，不列高程", readFoundationElevation},
 }};
 
+std::string readOptionalInput(CaseOptions& options, const OptionalInput& input, std::string_view text) {
+    text = withoutBlanks(text);
+    if (text.empty()) return {};
+    return input.read(options, text);
+}
+
 std::string crossCheck(const CaseOptions& options) {
     if (options.kLow && options.kHigh && *options.kLow > *options.kHigh) return "k下限 大于 k上限";
     return {};

@@ -45,6 +45,11 @@ struct OptionalInput {
 
 extern const std::array<OptionalInput, 9> kOptionalInputs;
 
+// One input's text as a table's cell or the window's 计算书选项 gives it: blanks around it set
+// aside, an empty one not given (and not read), any other read into the options. Returns what
+// `read` returns.
+std::string readOptionalInput(CaseOptions& options, const OptionalInput& input, std::string_view text);
+
 // The reasons that involve two columns, checked once every cell is read: empty when the
 // options fit together ("k下限 大于 k上限" does not).
 std::string crossCheck(const CaseOptions& options);
