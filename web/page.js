@@ -220,7 +220,121 @@ function sheetFailed(reason) {
   showErrorBox(reason, sheetRun.title, "");
 }
 
-function startSheet() {
+// 计算书选项, asked before each 计算书 below the window: the fields the engine describes (the
+// inputs the batch reads beyond the ten, and the project and the case's name), each text read
+// by the batch's own reader; a value it refuses is said beside its field, and no sheet is made
+// until it is mended or cleared. What was typed is kept in the browser's storage under each
+// field's name; 清空 clears it.
+const sheetOptions = { boxes: [], reasons: [] };
+const storedSheetOptions = "veltrane.sheetOptions";
+
+function buildSheetOptions() {
+  const description = engineText(Module._veltrane_sheet_options());
+  document.getElementById("SheetOptionsTitle").textContent = description.title;
+  document.getElementById("SheetOptionsIntro").textContent = description.intro;
+  document.getElementById("SheetOptionsOk").textContent = description.ok;
+  document.getElementById("SheetOptionsCancel").textContent = description.cancel;
+  document.getElementById("SheetOptionsClear").textContent = description.clear;
+  const place = document.getElementById("SheetOptionFields");
+  for (const field of description.fields) {
+    const id = "SheetOption-" + field.remembered;
+    const label = document.createElement("label");
+    label.htmlFor = id;
+    label.textContent = field.caption;
+    const box = document.createElement("input");
+    Object.assign(box, { type: "text", id, name: field.remembered, autocomplete: "off", spellcheck: false });
+    box.setAttribute("aria-describedby", `${id}-reason ${id}-hint`);
+    const unit = document.createElement("span");
+    unit.className = "unit";
+    unit.textContent = field.unit;
+    const hint = document.createElement("p");
+    hint.className = "option-hint";
+    hint.id = id + "-hint";
+    hint.textContent = field.hint;
+    const reason = document.createElement("p");
+    reason.className = "option-reason";
+    reason.id = id + "-reason";
+    reason.hidden = true;
+    place.append(label, box, unit, reason, hint);
+    sheetOptions.boxes.push(box);
+    sheetOptions.reasons.push(reason);
+  }
+}
+
+function storedOptions() {
+  try {
+    return JSON.parse(localStorage.getItem(storedSheetOptions) ?? "{}");
+  } catch {
+    return {};
+  }
+}
+
+function rememberOptions(values) {
+  try {
+    if (values) localStorage.setItem(storedSheetOptions, JSON.stringify(values));
+    else localStorage.removeItem(storedSheetOptions);
+  } catch {}
+}
+
+// The fields read by the engine, each refusal said beside its field: the texts when every one
+// is taken, else null.
+function readSheetOptions() {
+  const texts = sheetOptions.boxes.map((box) => box.value);
+  texts.forEach((text, field) => Module.ccall("veltrane_set_sheet_option", null, ["number", "string"], [field, text]));
+  const reasons = engineText(Module._veltrane_sheet_option_reasons());
+  reasons.forEach((reason, field) => {
+    sheetOptions.reasons[field].textContent = reason;
+    sheetOptions.reasons[field].hidden = !reason;
+    sheetOptions.boxes[field].setAttribute("aria-invalid", String(Boolean(reason)));
+  });
+  return reasons.every((reason) => !reason) ? texts : null;
+}
+
+function openSheetOptions() {
+  const dialog = document.getElementById("SheetOptions");
+  if (!dialog.open) {
+    const remembered = storedOptions();
+    for (const box of sheetOptions.boxes) {
+      box.value = remembered[box.name] ?? "";
+      box.removeAttribute("aria-invalid");
+    }
+    for (const reason of sheetOptions.reasons) reason.hidden = true;
+    dialog.show();
+  }
+  sheetOptions.boxes[0].focus();
+}
+
+function closeSheetOptions() {
+  document.getElementById("SheetOptions").close();
+  document.getElementById("SheetButton").focus();
+}
+
+function acceptSheetOptions(event) {
+  event.preventDefault();
+  const texts = readSheetOptions();
+  if (!texts) return sheetOptions.boxes.find((box) => box.getAttribute("aria-invalid") == "true").focus();
+  rememberOptions(Object.fromEntries(sheetOptions.boxes.map((box) => [box.name, box.value])));
+  closeSheetOptions();
+  startSheet(texts);
+}
+
+function startSheetOptions() {
+  buildSheetOptions();
+  const dialog = document.getElementById("SheetOptions");
+  dialog.querySelector("form").addEventListener("submit", acceptSheetOptions);
+  document.getElementById("SheetOptionsCancel").addEventListener("click", closeSheetOptions);
+  document.getElementById("SheetOptionsClear").addEventListener("click", () => {
+    for (const box of sheetOptions.boxes) box.value = "";
+    readSheetOptions();
+    rememberOptions(null);
+    sheetOptions.boxes[0].focus();
+  });
+  dialog.addEventListener("keydown", (event) => {
+    if (event.key == "Escape") closeSheetOptions();
+  });
+}
+
+function startSheet(options) {
   if (sheetRun.worker) return;
   const pointer = Module._veltrane_read_case();
   if (!pointer) return;
@@ -240,7 +354,7 @@ function startSheet() {
     event.preventDefault();
     sheetFailed(`计算书未能生成：有限元校核在浏览器中意外中止（浏览器的报告：${event.message || "无"}）。\n\n窗口中输入的数值未受影响。`);
   };
-  worker.postMessage({ kind: "sheet", inputs });
+  worker.postMessage({ kind: "sheet", inputs, options });
 }
 
 // 批量计算: one table at a time, in a worker made of the worker's script and the engine's.
@@ -345,7 +459,8 @@ function startTools() {
   const sheetButton = document.getElementById("SheetButton");
   const tableButton = document.getElementById("TableButton");
   const picker = document.getElementById("TablePicker");
-  sheetButton.addEventListener("click", startSheet);
+  startSheetOptions();
+  sheetButton.addEventListener("click", openSheetOptions);
   tableButton.addEventListener("click", () => picker.click());
   picker.addEventListener("change", () => {
     if (picker.files.length) startTable(picker.files[0]);

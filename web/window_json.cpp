@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/input_boxes.h"
+#include "ui/sheet_options.h"
 #include "ui/window_description.h"
 
 namespace veltrane::web {
@@ -149,6 +150,49 @@ std::string windowDescriptionJson() {
     out += ']';
     appendStringMember(out, "dischargeBox", ui::boxName(ui::kDischargeBox));
     out += '}';
+    return out;
+}
+
+namespace {
+
+// "级别(&G)" as the page shows it: "级别".
+std::string_view withoutAccessKey(std::string_view caption) {
+    const std::size_t marker = caption.find("(&");
+    return marker == std::string_view::npos ? caption : caption.substr(0, marker);
+}
+
+}  // namespace
+
+std::string sheetOptionsJson() {
+    std::string out = "{";
+    appendStringMember(out, "title", ui::kSheetOptionsTitle);
+    appendStringMember(out, "intro", ui::kSheetOptionsIntro);
+    appendStringMember(out, "ok", withoutAccessKey(ui::kSheetOptionsOk));
+    appendStringMember(out, "cancel", withoutAccessKey(ui::kSheetOptionsCancel));
+    appendStringMember(out, "clear", withoutAccessKey(ui::kSheetOptionsClear));
+    appendMember(out, "fields");
+    out += '[';
+    for (const ui::SheetOptionField& field : ui::sheetOptionFields()) {
+        if (out.back() != '[') out += ',';
+        out += '{';
+        appendStringMember(out, "symbol", field.symbol);
+        appendStringMember(out, "caption", withoutAccessKey(field.caption));
+        appendStringMember(out, "unit", field.unit);
+        appendStringMember(out, "hint", field.hint);
+        appendStringMember(out, "remembered", field.remembered);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+std::string reasonsJson(const std::vector<std::string>& reasons) {
+    std::string out = "[";
+    for (const std::string& reason : reasons) {
+        if (out.size() > 1) out += ',';
+        appendString(out, reason);
+    }
+    out += ']';
     return out;
 }
 

@@ -518,6 +518,11 @@ class PageTest:
         self.wait_for_the_run()
         self.assertTrue(self.box("ResultDownload").is_displayed())
         self.assert_audit_passes("after a table run")
+        self.box("SheetButton").click()
+        self.box("SheetOption-grade").send_keys("6")
+        self.box("SheetOptionsOk").click()
+        self.assertEqual(self.option_reasons(), {"grade": "应为 1～5 的整数"})
+        self.assert_audit_passes("with 计算书选项 open, a value refused")
 
     def test_nothing_from_any_other_origin_and_nothing_stored(self):
         self.type_inputs(WORKED_EXAMPLE)
@@ -577,11 +582,122 @@ class PageTest:
             }))).then(done);""", type)
         return [base64.b64decode(text) for text in encoded]
 
+    def ask_for_the_sheet(self, options=None):
+        """计算书, then 确定 on 计算书选项 with these texts typed into its fields (by name)."""
+        self.box("SheetButton").click()
+        self.assertTrue(self.box("SheetOptions").is_displayed())
+        self.assertEqual(self.active_id(), "SheetOption-project")
+        for name, text in (options or {}).items():
+            self.box("SheetOption-" + name).clear()
+            self.box("SheetOption-" + name).send_keys(text)
+        self.box("SheetOptionsOk").click()
+
+    def option_reasons(self):
+        """The reasons said beside the fields of 计算书选项, by the field's name."""
+        return self.browser.execute_script("""
+            return Object.fromEntries(Array.from(document.querySelectorAll('#SheetOptionFields input'))
+                .map(box => [box.name, document.getElementById(box.id + '-reason')])
+                .filter(([, reason]) => !reason.hidden).map(([name, reason]) => [name, reason.textContent]));""")
+
+    def test_the_sheet_options_are_labelled_checked_remembered_and_cleared(self):
+        self.type_inputs(WORKED_EXAMPLE)
+        self.box("SheetButton").click()
+        dialog = self.box("SheetOptions")
+        self.assertEqual(dialog.accessible_name, "计算书选项")
+        # Below the window, in the page.
+        self.assertGreater(dialog.rect["y"], self.box("WindowFrame").rect["y"] + self.box("WindowFrame").rect["height"])
+        fields = self.browser.execute_script(
+            "return Array.from(document.querySelectorAll('#SheetOptionFields input'), box => box.name)")
+        self.assertEqual(fields, ["project", "label", "grade", "operation", "Gs", "n", "safetyFactor", "kLow", "kHigh",
+                                  "frostDepth", "foundationElevation"])
+        self.assertEqual(self.box("SheetOption-grade").accessible_name, "级别")
+        self.assertEqual(self.box("SheetOption-frostDepth").accessible_name, "冻结深度")
+        # Tab goes through the fields in order, then the buttons.
+        for name in fields[1:]:
+            webdriver.ActionChains(self.browser).send_keys(Keys.TAB).perform()
+            self.assertEqual(self.active_id(), "SheetOption-" + name)
+        # Values the batch refuses: each reason beside its field, the batch's own, and no sheet.
+        self.keep_created_blobs()
+        for name, text in {"grade": "6", "Gs": "x", "kLow": "200", "kHigh": "50"}.items():
+            self.box("SheetOption-" + name).send_keys(text)
+        self.box("SheetOptionsOk").click()
+        self.assertEqual(self.option_reasons(),
+                         {"grade": "应为 1～5 的整数", "Gs": "不是数字", "kHigh": "k下限 大于 k上限"})
+        self.assertEqual(self.box("SheetOption-grade").get_attribute("aria-invalid"), "true")
+        self.assertEqual(self.active_id(), "SheetOption-grade")
+        self.assertTrue(dialog.is_displayed())
+        self.assertFalse(self.box("SheetBusy").is_displayed())
+        self.assertEqual(len(self.browser.window_handles), 1)
+        # Mended or cleared, they go.
+        self.box("SheetOption-grade").clear()
+        self.box("SheetOption-grade").send_keys("3")
+        self.box("SheetOption-Gs").clear()
+        self.box("SheetOption-kLow").clear()
+        self.box("SheetOption-kLow").send_keys("20")
+        self.box("SheetOption-project").send_keys("某水库")
+        self.box("SheetOptionsCancel").click()
+        self.assertFalse(dialog.is_displayed())
+        self.assertEqual(self.active_id(), "SheetButton")
+        self.assertEqual(self.created_blobs("text/html"), [])
+        # 取消 kept nothing: the dialog opens as it was last accepted (never, so empty).
+        self.box("SheetButton").click()
+        self.assertEqual(self.value("SheetOption-project"), "")
+        self.assertEqual(self.option_reasons(), {})
+        typed = {"project": "某水库", "grade": "3", "kLow": "20", "kHigh": "500"}
+        for name, text in typed.items():
+            self.box("SheetOption-" + name).send_keys(text)
+        window = self.browser.current_window_handle
+        self.box("SheetOptionsOk").click()
+        WebDriverWait(self.browser, 30).until(lambda b: len(b.window_handles) == 2)
+        self.browser.switch_to.window([h for h in self.browser.window_handles if h != window][0])
+        self.browser.close()
+        self.browser.switch_to.window(window)
+        # Remembered across a reload; 清空 empties the fields and forgets them.
+        self.open_page()
+        self.box("SheetButton").click()
+        self.assertEqual({name: self.value("SheetOption-" + name) for name in typed}, typed)
+        self.box("SheetOptionsClear").click()
+        self.assertEqual([self.value("SheetOption-" + name) for name in fields], [""] * len(fields))
+        self.box("SheetOptionsCancel").click()
+        self.open_page()
+        self.box("SheetButton").click()
+        self.assertEqual(self.value("SheetOption-project"), "")
+        # Escape closes it as 取消 does.
+        webdriver.ActionChains(self.browser).send_keys(Keys.ESCAPE).perform()
+        self.assertFalse(self.box("SheetOptions").is_displayed())
+
+    def test_the_sheet_with_its_options_carries_the_checks_as_the_batch_writes_them(self):
+        self.type_inputs(WORKED_EXAMPLE)
+        self.keep_created_blobs()
+        window = self.browser.current_window_handle
+        options = {"project": "某水库", "label": "一号坝", "grade": "3", "operation": "正常", "Gs": "2.65", "n": "0.4",
+                   "safetyFactor": "2", "kLow": "50", "kHigh": "200", "frostDepth": "1.2",
+                   "foundationElevation": "100"}
+        self.ask_for_the_sheet(options)
+        WebDriverWait(self.browser, 30).until(lambda b: len(b.window_handles) == 2)
+        columns = "名称,工程," + HEADER + ",级别,运用,Gs,n,安全系数,k下限,k上限,冻深,底高程"
+        row = ",".join([options["label"], options["project"]] + WORKED_EXAMPLE + [
+            options[name] for name in ["grade", "operation", "Gs", "n", "safetyFactor", "kLow", "kHigh", "frostDepth",
+                                       "foundationElevation"]])
+        with tempfile.TemporaryDirectory() as folder:
+            _, _, reference, said = run_native_batch(folder, "one.csv", (columns + "\n" + row + "\n").encode(), fem=True)
+        self.assertIsNotNone(reference, said)
+        [sheet] = self.created_blobs("text/html")
+        self.assertEqual(sheet, reference)
+        text = sheet.decode("utf-8")
+        self.assertIn("某水库", text)
+        self.assertIn("一号坝", text)
+        self.browser.switch_to.window([h for h in self.browser.window_handles if h != window][0])
+        checks = self.browser.find_element(By.TAG_NAME, "body").text
+        self.browser.close()
+        self.browser.switch_to.window(window)
+        self.assertNotIn("未校核", checks)
+
     def test_the_sheet_of_the_case_in_a_tab_of_its_own_as_the_desktop_writes_it(self):
         self.type_inputs(WORKED_EXAMPLE)
         self.keep_created_blobs()
         window = self.browser.current_window_handle
-        self.box("SheetButton").click()
+        self.ask_for_the_sheet()
         WebDriverWait(self.browser, 30).until(lambda b: len(b.window_handles) == 2)
         # The window's sheet carries the case's finite-element check, as --fem adds it to a row's.
         with tempfile.TemporaryDirectory() as folder:
@@ -611,7 +727,7 @@ class PageTest:
     def test_a_case_that_fails_shows_the_error_box_instead_of_a_sheet(self):
         typed = ["30", "5", "33", "-0.5", "2.5", "8", "1.5", "2", "100", "200"]
         self.type_inputs(typed)
-        self.box("SheetButton").click()
+        self.ask_for_the_sheet()
         self.assertTrue(self.error_box().is_displayed())
         self.assertEqual(self.box("ErrorBoxMessage").get_property("textContent"), "运行时错误 '11':\n\n除数为零")
         self.assertEqual(len(self.browser.window_handles), 1)
@@ -636,7 +752,7 @@ class PageTest:
         self.keep_created_blobs()
         window = self.browser.current_window_handle
         self.hold_the_check("const until = Date.now() + 3000; while (Date.now() < until); return real(...inputs);")
-        self.box("SheetButton").click()
+        self.ask_for_the_sheet()
         busy = self.box("SheetBusy")
         self.assertTrue(busy.is_displayed())
         self.assertEqual(busy.text, "正在做有限元校核…")
@@ -661,7 +777,7 @@ class PageTest:
         # worker with a bare number ("Uncaught 5339696").
         self.type_inputs(WORKED_EXAMPLE)
         self.hold_the_check("throw 5339696;")
-        self.box("SheetButton").click()
+        self.ask_for_the_sheet()
         WebDriverWait(self.browser, 30).until(lambda b: self.error_box().is_displayed())
         said = self.box("ErrorBoxMessage").get_property("textContent")
         self.assertTrue(said.startswith("计算书未能生成：有限元校核在浏览器中意外中止"), said)

@@ -60,6 +60,25 @@ TEST(WindowJson, EachQuantityByTheBoxItIsTypedInto) {
     EXPECT_EQ(parsedMember(json, "dischargeBox"), R"("Text10")");
 }
 
+TEST(WindowJson, SheetOptionsFieldsInOrderWithoutAccessKeys) {
+    const std::string json = sheetOptionsJson();
+    EXPECT_EQ(parsedMember(json, "title"), R"("计算书选项")");
+    EXPECT_EQ(parsedMember(json, "clear"), R"("清空")");
+    EXPECT_EQ(parsedMember(json, "fields.0.symbol"), R"("工程")");
+    EXPECT_EQ(parsedMember(json, "fields.0.caption"), R"("工程")");
+    EXPECT_EQ(parsedMember(json, "fields.2.caption"), R"("级别")");
+    EXPECT_EQ(parsedMember(json, "fields.2.remembered"), R"("grade")");
+    EXPECT_EQ(parsedMember(json, "fields.10.caption"), R"("坝基底面高程")");
+    EXPECT_EQ(parsedMember(json, "fields.10.unit"), R"("m")");
+    EXPECT_EQ(parsedMember(json, "fields.length"), "11");
+}
+
+TEST(WindowJson, ReasonsKeepTheirOrderAndTheEmptyOnes) {
+    EXPECT_EQ(parsedMember(reasonsJson({"", "应为 1～5 的整数", ""}), "1"), R"("应为 1～5 的整数")");
+    EXPECT_EQ(parsedMember(reasonsJson({"", "x"}), "length"), "2");
+    EXPECT_EQ(reasonsJson({}), "[]");
+}
+
 TEST(WindowJson, TheTitleHasItsOwnFontAndColour) {
     const std::string json = windowDescriptionJson();
     EXPECT_EQ(parsedMember(json, "controls.19.name"), R"("Label11")");
