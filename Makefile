@@ -110,7 +110,8 @@ run-web: web
 	fi
 	xdg-open build/web/veltrane.html
 
-# The page after the worked example, drawn by headless Chromium while the page test runs.
+# The page after the worked example, and its 计算书选项 refusing a value, drawn by headless
+# Chromium while the page test runs.
 screenshot-web: web
 	cmake --preset linux >/dev/null
 	cmake --build --preset linux --target veltrane-batch

@@ -8,7 +8,8 @@ errors throughout; and axe-core's audit (tests/web/node_modules, from tools/inst
 four moments. Prints what the budgets measure.
 
 Usage: page_test.py PAGE.html NATIVE_VELTRANE_BATCH [SCREENSHOT.png]
-SCREENSHOT.png: where to put the window after the worked example."""
+SCREENSHOT.png: where to put the window after the worked example; beside it, SCREENSHOT-options.png,
+计算书选项 refusing a value."""
 import base64
 import contextlib
 import functools
@@ -625,6 +626,11 @@ class PageTest:
                          {"grade": "应为 1～5 的整数", "Gs": "不是数字", "kHigh": "k下限 大于 k上限"})
         self.assertEqual(self.box("SheetOption-grade").get_attribute("aria-invalid"), "true")
         self.assertEqual(self.active_id(), "SheetOption-grade")
+        if SCREENSHOT and self.url.startswith("http"):
+            self.box("SheetOption-project").send_keys("某水库")
+            self.browser.set_window_size(760, 1400)
+            dialog.screenshot(SCREENSHOT.removesuffix(".png") + "-options.png")
+            self.box("SheetOption-project").clear()
         self.assertTrue(dialog.is_displayed())
         self.assertFalse(self.box("SheetBusy").is_displayed())
         self.assertEqual(len(self.browser.window_handles), 1)
