@@ -65,8 +65,8 @@ EMSCRIPTEN_KEEPALIVE int veltrane_sheet_of_inputs(double H1, double H2, double H
     for (std::size_t i = 0; i < inputs.size(); ++i)
         fields.*veltrane::core::kInputQuantities[i].field = veltrane::runtime::Variant::fromDouble(inputs[i]);
     // The case computed on the page's thread already: this computation completes the same way.
-    veltrane::ui::SheetOutcome made =
-        veltrane::ui::makeSheet(veltrane::ui::sheetOfCase, {veltrane::core::computeCase(fields)});
+    veltrane::ui::SheetOutcome made = veltrane::ui::makeSheet(
+        veltrane::ui::sheetOfCase, veltrane::ui::sheetCase(veltrane::core::computeCase(fields), {}));
     answer = made.failure.empty() ? std::move(made.html) : std::string(made.failure);
     return made.failure.empty() ? 1 : 0;
 }
