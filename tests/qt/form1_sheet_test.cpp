@@ -89,7 +89,7 @@ TEST_F(Form1Sheet, WhileTheCheckRunsABusyDialogShowsAndTheWindowComputesThenTheS
     EXPECT_EQ(dialogs.opened, QStringList{dialogs.answer});
     QFile saved(dialogs.answer);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const std::string expected = ui::sheetOfCase({veltrane::testing::computedCase({})});
+    const std::string expected = ui::sheetOfCase(ui::sheetCase(veltrane::testing::computedCase({}), {}));
     EXPECT_TRUE(saved.readAll().toStdString() == expected) << "not the sheet the window saved before";
     EXPECT_TRUE(QTest::qWaitFor([] { return shown<QProgressDialog>() == nullptr; }));
     EXPECT_TRUE(saveSheetAction()->isEnabled());
