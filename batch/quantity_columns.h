@@ -13,6 +13,7 @@
 #include "batch/csv_reader.h"
 #include "batch/file_messages.h"
 #include "core/case_options.h"
+#include "core/cell_number.h"
 #include "core/derived_quantities.h"
 #include "core/quantities.h"
 
@@ -64,14 +65,8 @@ struct QuantityColumns {
 // "H1 H2 Hd m1 m2 h m b k L": the symbols the header must hold, for messages.
 std::string quantitySymbols();
 
-// The text without the blanks and tabs around it, which are no part of a name or a value:
-// "H1, H2, Hd" is how a hand-typed header often looks.
-constexpr std::string_view withoutBlanks(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+// "H1, H2, Hd" is how a hand-typed header often looks: its names are read without blanks too.
+using core::withoutBlanks;
 
 // Names match exactly, case and all, once blanks around them (full-width ones too) are set
 // aside; a GBK header's names are compared as the text they stand for. A quantity that is

@@ -28,11 +28,9 @@ bool calculateRow(const QuantityTexts& texts, const OptionTexts& options, core::
     }
 
     computed.options = {};
-    for (std::size_t i = 0; i < kOptionalCount; ++i) {
-        const std::string_view text = withoutBlanks(options[i]);
-        if (text.empty()) continue;  // not given
-        if (reason = core::kOptionalInputs[i].read(computed.options, text); !reason.empty()) return false;
-    }
+    for (std::size_t i = 0; i < kOptionalCount; ++i)
+        if (reason = core::readOptionalInput(computed.options, core::kOptionalInputs[i], options[i]); !reason.empty())
+            return false;
     if (reason = core::crossCheck(computed.options); !reason.empty()) return false;
 
     try {

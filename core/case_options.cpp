@@ -144,6 +144,12 @@ const std::array<OptionalInput, 12> kOptionalInputs{{
     {"实测渗流量", "量水堰实测的全坝渗流量", "L/s", kNotNegative, "未给出，不反算 k", readMeasuredDischarge},
 }};
 
+std::string readOptionalInput(CaseOptions& options, const OptionalInput& input, std::string_view text) {
+    text = withoutBlanks(text);
+    if (text.empty()) return {};
+    return input.read(options, text);
+}
+
 std::string crossCheck(const CaseOptions& options) {
     if (options.kLow && options.kHigh && *options.kLow > *options.kHigh) return "k下限 大于 k上限";
     return {};

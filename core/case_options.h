@@ -87,6 +87,11 @@ extern const std::array<OptionalInput, 12> kOptionalInputs;
 // flood is unusual operation, any other level normal).
 Operation operationOf(const CaseOptions& options);
 
+// One input's text as a table's cell or the window's 计算书选项 gives it: blanks around it set
+// aside, an empty one not given (and not read), any other read into the options. Returns what
+// `read` returns.
+std::string readOptionalInput(CaseOptions& options, const OptionalInput& input, std::string_view text);
+
 // The reasons that involve two columns, checked once every cell is read: empty when the
 // options fit together ("k下限 大于 k上限" does not).
 std::string crossCheck(const CaseOptions& options);

@@ -9,6 +9,14 @@
 
 namespace veltrane::core {
 
+// The text without the blanks and tabs around it, which are no part of a name or a value.
+constexpr std::string_view withoutBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 // Reads text, the cell of the column named column, into value. Returns whether it read; when
 // not, reason (its room reused) says why, worded as the table's error column has it:
 // "m1 列不是数字", "k 列：6 溢出". An empty cell is the caller's to judge: it is no number.

@@ -4,7 +4,13 @@
 #include <QFileDialog>
 #include <QUrl>
 
+#include "qt/sheet_options_dialog.h"
+
 namespace veltrane::qt {
+
+std::optional<ui::SheetOptions> DesktopFileDialogs::askSheetOptions(QWidget* window) {
+    return qt::askSheetOptions(window, programSettings());
+}
 
 QString DesktopFileDialogs::askWhereToSave(QWidget* window, const QString& title, const QString& suggested,
                                            const QString& filter) {

@@ -1,10 +1,14 @@
 #pragma once
-// What the window's commands ask of the desktop: where to save, which table to open, and
-// opening a finished file with the desktop's own program. Behind this small interface so that
+// What the window's commands ask of the desktop: what the sheet should say beyond the ten
+// boxes (计算书选项), where to save, which table to open, and opening a finished file with the
+// desktop's own program. Behind this small interface so that
 // a test can answer in place of the engineer.
 
 #include <QFileDialog>
 #include <QString>
+#include <optional>
+
+#include "ui/sheet_options.h"
 
 class QWidget;
 
@@ -13,6 +17,8 @@ namespace veltrane::qt {
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
+    // 计算书选项 over the window: nothing when the engineer cancels.
+    virtual std::optional<ui::SheetOptions> askSheetOptions(QWidget* window) = 0;
     // Where to save, suggested first; the replace question is part of the asking. Empty when
     // the engineer cancels.
     virtual QString askWhereToSave(QWidget* window, const QString& title, const QString& suggested,
@@ -30,6 +36,7 @@ public:
 class DesktopFileDialogs : public FileDialogs {
 public:
     explicit DesktopFileDialogs(bool nativeDialogs = true) : nativeDialogs_(nativeDialogs) {}
+    std::optional<ui::SheetOptions> askSheetOptions(QWidget* window) override;
     QString askWhereToSave(QWidget* window, const QString& title, const QString& suggested,
                            const QString& filter) override;
     QString askWhichFile(QWidget* window, const QString& title, const QString& folder, const QString& filter) override;

@@ -158,6 +158,9 @@ void Form1::saveSheet() {
     if (sheetJob_) return;
     const std::optional<core::ComputedCase> computed = ui::computeCase(textBoxes_);
     if (!computed) return;
+    // What the sheet says beyond the ten boxes: its checks need the grade, the soil and so on.
+    std::optional<ui::SheetOptions> options = dialogs_->askSheetOptions(this);
+    if (!options) return;
     // Asked before the check runs: the question follows the command at once, and what comes
     // later, while the engineer may be typing the next case, is only the sheet or its failure.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -167,7 +170,7 @@ void Form1::saveSheet() {
     if (file.isEmpty()) return;
     try {
         // Posted with the window as context: dropped if the window is gone before it arrives.
-        sheetJob_ = std::make_unique<ui::SheetJob>(sheetMaker_, *computed, [this] {
+        sheetJob_ = std::make_unique<ui::SheetJob>(sheetMaker_, ui::sheetCase(*computed, std::move(*options)), [this] {
             QMetaObject::invokeMethod(
                 this, [this] { sheetMade(); }, Qt::QueuedConnection);
         });

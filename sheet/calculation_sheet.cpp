@@ -250,10 +250,10 @@ void CalculationSheet::write(const std::function<void(std::string_view)>& out) c
 }
 
 std::string sheetOfOneCase(const core::ComputedCase& computed, std::string_view programVersion,
-                           std::string_view calculationDate) {
+                           std::string_view calculationDate, std::string_view label, std::string_view project) {
     CalculationSheet sheet(programVersion, calculationDate);
     const fem::FemCheck fem = fem::checkWithFem(computed.fields);
-    sheet.computedCase("", computed, {}, &fem);
+    sheet.computedCase(label, computed, project, &fem);
     std::string html;
     sheet.write([&](std::string_view piece) { html += piece; });
     return html;

@@ -91,9 +91,10 @@ private:
     std::size_t caseCount_ = 0;
 };
 
-// The whole sheet of one computed case, as the window saves it, headed "工况 1": its page and
-// the page of its finite-element check.
+// The whole sheet of one computed case, as the window saves it: its page and the page of its
+// finite-element check. label and project as for recordComputedCase ("工况 1" when no label).
 std::string sheetOfOneCase(const core::ComputedCase& computed, std::string_view programVersion,
-                           std::string_view calculationDate);
+                           std::string_view calculationDate, std::string_view label = {},
+                           std::string_view project = {});
 
 }  // namespace veltrane::sheet

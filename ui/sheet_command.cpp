@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "files/local_date.h"
 #include "sheet/calculation_sheet.h"
@@ -9,13 +10,19 @@
 
 namespace veltrane::ui {
 
-std::string sheetOfCase(const core::ComputedCase& computed) {
-    return sheet::sheetOfOneCase(computed, kVersionText, files::todaysLocalDate());
+SheetCase sheetCase(core::ComputedCase computed, SheetOptions options) {
+    computed.options = options.options;
+    return {computed, std::move(options.label), std::move(options.project)};
 }
 
-SheetOutcome makeSheet(const SheetMaker& make, const core::ComputedCase& computed) noexcept {
+std::string sheetOfCase(const SheetCase& sheetCase) {
+    return sheet::sheetOfOneCase(sheetCase.computed, kVersionText, files::todaysLocalDate(), sheetCase.label,
+                                 sheetCase.project);
+}
+
+SheetOutcome makeSheet(const SheetMaker& make, const SheetCase& sheetCase) noexcept {
     try {
-        return {make(computed)};
+        return {make(sheetCase)};
     } catch (const std::bad_alloc&) {
         return {{}, kSheetOutOfMemory};
     } catch (const std::length_error&) {

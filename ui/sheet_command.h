@@ -10,8 +10,19 @@
 #include <string_view>
 
 #include "core/computed_case.h"
+#include "ui/sheet_options.h"
 
 namespace veltrane::ui {
+
+// A computed case as its sheet shows it: with what 计算书选项 said of it.
+struct SheetCase {
+    core::ComputedCase computed;  // its options those of the dialog
+    std::string label;            // empty: "工况 1"
+    std::string project;          // empty: not given
+};
+
+// The case with the dialog's options in place of its own.
+SheetCase sheetCase(core::ComputedCase computed, SheetOptions options);
 
 struct SheetOutcome {
     std::string html;            // the whole sheet, UTF-8; empty when it could not be made
@@ -20,14 +31,14 @@ struct SheetOutcome {
 
 // How the sheet of a computed case is made: sheetOfCase in the programs. A test makes it slow,
 // or fail, to see what the window does meanwhile.
-using SheetMaker = std::function<std::string(const core::ComputedCase&)>;
+using SheetMaker = std::function<std::string(const SheetCase&)>;
 
 // The case's sheet as the window saves it: its page and its finite-element check's, under
 // the program's version, dated today.
-std::string sheetOfCase(const core::ComputedCase& computed);
+std::string sheetOfCase(const SheetCase& sheetCase);
 
 // The sheet `make` makes of the case, or why it made none.
-SheetOutcome makeSheet(const SheetMaker& make, const core::ComputedCase& computed) noexcept;
+SheetOutcome makeSheet(const SheetMaker& make, const SheetCase& sheetCase) noexcept;
 
 // The reasons the error box gives.
 inline constexpr std::string_view kSheetOutOfMemory =

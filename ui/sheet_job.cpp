@@ -13,11 +13,11 @@ struct SheetJob::Shared {
     SheetOutcome outcome;
 };
 
-SheetJob::SheetJob(SheetMaker make, const core::ComputedCase& computed, std::function<void()> ended)
+SheetJob::SheetJob(SheetMaker make, const SheetCase& sheetCase, std::function<void()> ended)
     : shared_(std::make_shared<Shared>()) {
     shared_->ended = std::move(ended);
-    std::thread([shared = shared_, make = std::move(make), computed] {
-        SheetOutcome made = makeSheet(make, computed);
+    std::thread([shared = shared_, make = std::move(make), sheetCase] {
+        SheetOutcome made = makeSheet(make, sheetCase);
         // Under the lock: a window letting go waits until its message has been posted.
         const std::lock_guard lock(shared->mutex);
         shared->outcome = std::move(made);

@@ -18,7 +18,7 @@ public:
     // sheet is made or has failed, unless the job was let go of first; it should do no more
     // than tell the window (post it a message), which then takes the outcome. Throws
     // std::system_error when the system gives no thread.
-    SheetJob(SheetMaker make, const core::ComputedCase& computed, std::function<void()> ended);
+    SheetJob(SheetMaker make, const SheetCase& sheetCase, std::function<void()> ended);
     // Lets go of the job: `ended` is not called from now on.
     ~SheetJob();
     SheetJob(const SheetJob&) = delete;

@@ -9,12 +9,19 @@
 #include <functional>
 
 #include "qt/file_dialogs.h"
+#include "qt/sheet_options_dialog.h"
 
 namespace veltrane::qt::testing {
 
 // Answers the file dialogs with files chosen beforehand (empty: cancel) and notes every question.
+// 计算书选项 answers with `options` (nothing: cancel) unless the test asks for the real
+// dialog, remembering in `remembered`.
 class AnsweringDialogs final : public FileDialogs {
 public:
+    std::optional<ui::SheetOptions> askSheetOptions(QWidget* window) override {
+        ++optionsAsked;
+        return remembered != nullptr ? qt::askSheetOptions(window, *remembered) : options;
+    }
     QString askWhereToSave(QWidget*, const QString& title, const QString& suggested, const QString&) override {
         asked.push_back(title);
         suggestion = suggested;
@@ -31,6 +38,9 @@ public:
         return opens;
     }
 
+    std::optional<ui::SheetOptions> options = ui::SheetOptions{};
+    QSettings* remembered = nullptr;
+    int optionsAsked = 0;
     QString answer;
     QString suggestion;
     QString offered;

@@ -89,7 +89,7 @@ TEST_F(Form1Sheet, WhileTheCheckRunsABusyDialogShowsAndTheWindowComputesThenTheS
     EXPECT_EQ(dialogs.opened, QStringList{dialogs.answer});
     QFile saved(dialogs.answer);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const std::string expected = ui::sheetOfCase(veltrane::testing::computedCase({}));
+    const std::string expected = ui::sheetOfCase(ui::sheetCase(veltrane::testing::computedCase({}), {}));
     EXPECT_TRUE(saved.readAll().toStdString() == expected) << "not the sheet the window saved before";
     EXPECT_TRUE(QTest::qWaitFor([] { return shown<QProgressDialog>() == nullptr; }));
     EXPECT_TRUE(saveSheetAction()->isEnabled());
@@ -102,11 +102,10 @@ TEST_F(Form1Sheet, ACheckThatFailsEndsInAnErrorBoxWithEveryBoxAsTyped) {
         std::string_view said;
     };
     const Failing failings[] = {
-        {"out of memory", [](const core::ComputedCase&) -> std::string { throw std::bad_alloc(); },
+        {"out of memory", [](const ui::SheetCase&) -> std::string { throw std::bad_alloc(); }, ui::kSheetOutOfMemory},
+        {"a vector beyond its size", [](const ui::SheetCase&) -> std::string { throw std::length_error("mesh"); },
          ui::kSheetOutOfMemory},
-        {"a vector beyond its size", [](const core::ComputedCase&) -> std::string { throw std::length_error("mesh"); },
-         ui::kSheetOutOfMemory},
-        {"anything else", [](const core::ComputedCase&) -> std::string { throw 5339696; }, ui::kSheetInternalError},
+        {"anything else", [](const ui::SheetCase&) -> std::string { throw 5339696; }, ui::kSheetInternalError},
     };
     const std::vector<QString> typed = allTexts();
     for (const Failing& failing : failings) {

@@ -21,10 +21,10 @@ public:
 
     // The maker holds its copy of the state: it may run on after the test.
     ui::SheetMaker maker() const {
-        return [state = state_](const core::ComputedCase& computed) {
+        return [state = state_](const ui::SheetCase& sheetCase) {
             state->started = true;
             while (!state->letGo) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return ui::sheetOfCase(computed);
+            return ui::sheetOfCase(sheetCase);
         };
     }
     bool started() const { return state_->started; }

@@ -76,11 +76,10 @@ TEST_F(Form1SheetTest, ACheckThatFailsEndsInAnErrorBoxWithEveryBoxAsTyped) {
         std::string_view said;
     };
     const Failing failings[] = {
-        {"out of memory", [](const core::ComputedCase&) -> std::string { throw std::bad_alloc(); },
+        {"out of memory", [](const ui::SheetCase&) -> std::string { throw std::bad_alloc(); }, ui::kSheetOutOfMemory},
+        {"a vector beyond its size", [](const ui::SheetCase&) -> std::string { throw std::length_error("mesh"); },
          ui::kSheetOutOfMemory},
-        {"a vector beyond its size", [](const core::ComputedCase&) -> std::string { throw std::length_error("mesh"); },
-         ui::kSheetOutOfMemory},
-        {"anything else", [](const core::ComputedCase&) -> std::string { throw 5339696; }, ui::kSheetInternalError},
+        {"anything else", [](const ui::SheetCase&) -> std::string { throw 5339696; }, ui::kSheetInternalError},
     };
     const std::vector<std::wstring> typed = allTexts();
     for (const Failing& failing : failings) {
