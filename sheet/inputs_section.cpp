@@ -146,12 +146,14 @@ void inputsSection(std::string& out, const CaseRecord& record) {
         items.push_back(std::move(item));
     }
     // The optional inputs that were given (运用, 地区 and 安全系数 always are, by their defaults)
-    // in the table; those not given named in one line beneath it.
+    // in the table; those not given named in one line beneath it, but for the 工况's name and the
+    // weir's reading, which no check of the design waits for.
     std::string missing;
     if (record.computed) {
         for (const core::OptionalInput& input : core::kOptionalInputs) {
             std::string value = optionalValue(options, input.symbol);
             if (value.empty()) {
+                if (input.symbol == "工况" || input.symbol == "实测渗流量") continue;
                 missing += missing.empty() ? "" : "、";
                 appendText(missing, input.name);
                 continue;

@@ -154,7 +154,8 @@ void refuseCompoundDocument(std::string_view bytes) {
 }
 
 Workbook::Workbook(std::string bytes) : archive_(std::move(bytes)) {
-    const Relationship* document = ofType(relationshipsOf(archive_, ""), "/officeDocument");
+    const std::vector<Relationship> package = relationshipsOf(archive_, "");
+    const Relationship* document = ofType(package, "/officeDocument");
     const std::string workbookPart = document != nullptr ? document->target : "xl/workbook.xml";
     const std::vector<Relationship> parts = relationshipsOf(archive_, workbookPart);
 

@@ -856,7 +856,7 @@ class PageTest:
                 status, result, sheet, _ = run_native_batch(self.work, name, table)
                 self.box("TablePicker").send_keys(os.path.join(self.work, name))
                 shown = self.wait_for_the_run()
-                self.assertTrue(shown.startswith(f"读的是工作簿中的工作表“{sheet_name}”。已计算 "), shown)
+                self.assertTrue(shown.startswith(f"读的是工作簿中的工作表“{sheet_name}”。已计算 "), repr(shown))
                 self.assertEqual(status, 1)
                 base = name.rsplit(".", 1)[0]
                 self.assertEqual(self.downloaded("ResultDownload"), (f"{base}-结果.csv", result))
