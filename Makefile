@@ -117,11 +117,12 @@ screenshot-web: web
 	/usr/bin/python3 tests/web/page_test.py build/web/veltrane.html build/linux/batch/veltrane-batch docs/screenshot-web.png
 
 # The window after the worked example, then with a run-time error's box, then with the menu of a right
-# click on the photograph, then with the summary of 批量计算… over docs/cases.csv, drawn on a virtual display.
+# click on the photograph, then with the summary of 批量计算… over docs/cases.csv, then with 计算书选项,
+# drawn on a virtual display.
 screenshot: linux
 	mkdir -p docs
-	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png docs/screenshot-linux-menu.png docs/screenshot-linux-table.png docs/cases.csv
-	@echo "Wrote docs/screenshot-linux.png, docs/screenshot-linux-error.png, docs/screenshot-linux-menu.png and docs/screenshot-linux-table.png"
+	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png docs/screenshot-linux-menu.png docs/screenshot-linux-table.png docs/cases.csv docs/screenshot-linux-options.png
+	@echo "Wrote docs/screenshot-linux.png, docs/screenshot-linux-error.png, docs/screenshot-linux-menu.png, docs/screenshot-linux-table.png and docs/screenshot-linux-options.png"
 
 # The calculation sheet of docs/cases.csv, printed by headless Chromium; its first case's page as docs/sheet.png.
 sheet: linux

@@ -118,6 +118,9 @@ std::optional<StartFailure> Form1::build(HINSTANCE instance, const Form1Resource
     std::optional<Photograph> photograph = Photograph::fromResource(instance, resources.photograph);
     if (!photograph) return failedTo(L"载入坝的照片");
     photograph_ = std::move(*photograph);
+    if (!FindResourceW(instance, MAKEINTRESOURCEW(resources.sheetOptions), RT_DIALOG))
+        return failedTo(L"载入对话框“计算书选项”");
+    sheetOptionsTemplate_ = resources.sheetOptions;
     if (std::optional<StartFailure> failed =
             registerForm1Class(instance, ownedWindowProcedure<Form1>, resources.iconGroup))
         return failed;
@@ -291,7 +294,7 @@ void Form1::saveSheet() {
         return;
     }
     sheetRun_.reset();
-    sheetRun_ = SheetRun::start(window(), textBoxes_, *dialogs_, sheetMaker_);
+    sheetRun_ = SheetRun::start(window(), textBoxes_, *dialogs_, sheetOptionsTemplate_, sheetMaker_);
 }
 
 bool Form1::showRunningTable() {

@@ -29,8 +29,9 @@ namespace veltrane::win32 {
 
 // Resources of the program's own module that Form1 shows.
 struct Form1Resources {
-    int photograph;  // RCDATA: the JPEG file's bytes
-    int iconGroup;   // the program's icon, on the window's caption and task bar button
+    int photograph;    // RCDATA: the JPEG file's bytes
+    int iconGroup;     // the program's icon, on the window's caption and task bar button
+    int sheetOptions;  // RT_DIALOG: the frame of 计算书选项
 };
 
 class Form1 {
@@ -93,6 +94,7 @@ private:
     SystemFileDialogs systemDialogs_;
     FileDialogs* dialogs_ = &systemDialogs_;
     ui::SheetMaker sheetMaker_ = ui::sheetOfCase;
+    int sheetOptionsTemplate_ = 0;
     std::unique_ptr<SheetRun> sheetRun_;  // the last 计算书…, its sheet made or not
     std::unique_ptr<TableRun> tableRun_;  // the last table run, finished or not
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win32/file_dialogs.h"
+#include "win32/sheet_options_dialog.h"
 
 namespace veltrane::win32::testing {
 
@@ -28,8 +29,14 @@ public:
 };
 
 // Answers every file dialog with a file chosen beforehand (nothing: cancel) and counts them.
+// 计算书选项 answers with `options` (nothing: cancel), or, with realOptions, is the program's own.
 class Answering : public FileDialogs {
 public:
+    std::optional<ui::SheetOptions> askSheetOptions(HWND owner, int dialogTemplate) override {
+        return realOptions ? win32::askSheetOptions(owner, dialogTemplate) : options;
+    }
+    std::optional<ui::SheetOptions> options = ui::SheetOptions{};
+    bool realOptions = false;
     std::optional<std::wstring> askWhereToSave(HWND, const FileQuestion&) override {
         ++asked;
         return answer;
