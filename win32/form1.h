@@ -69,6 +69,8 @@ private:
     // The commands beyond 计算: in the system menu, in a menu on a right click on the
     // photograph, and (those with a key) on Ctrl with it.
     void addCommandsToSystemMenu();
+    // The photograph's tooltip, which says that its right click has a menu.
+    void addPhotographTip(HINSTANCE instance);
     void showCommandMenu(LPARAM at);
     bool runCommand(UINT id);
     void run(ui::WindowCommand command);
@@ -84,7 +86,8 @@ private:
 
     std::array<HWND, ui::kControlCount + 1> handles_{};  // by number; 0 is the window
     std::vector<HWND> tabOrder_;
-    HWND focus_ = nullptr;  // the control that gets the focus back when Form1 is activated
+    HWND photographTip_ = nullptr;  // owned by the window, destroyed with it
+    HWND focus_ = nullptr;          // the control that gets the focus back when Form1 is activated
     EditTextBoxes textBoxes_;
     core::Form1Fields fields_;
     Photograph photograph_;

@@ -14,6 +14,7 @@
 #include "tests/win32/answering_dialogs.h"
 #include "tests/win32/form1_commands_fixture.h"
 #include "ui/sheet_options.h"
+#include "win32/com_apartment.h"
 #include "win32/sheet_options_dialog.h"
 #include "win32/window_fonts.h"
 
@@ -109,6 +110,7 @@ protected:
 
 TEST_F(Form1SheetOptionsTest, ComesBeforeTheSaveDialogARowForEachFieldNamedForScreenReaders) {
     withDialog([&](HWND dialog) {
+        const ComApartment screenReader;  // asks as a screen reader does, from a thread of its own
         EXPECT_EQ(dialogs_.asked, 0) << "the save dialog came first";
         EXPECT_EQ(GetWindow(dialog, GW_OWNER), form_->window());
         EXPECT_EQ(textOf(GetDlgItem(dialog, kSheetOptionsIntroId)), widen(ui::kSheetOptionsIntro));
@@ -127,7 +129,9 @@ TEST_F(Form1SheetOptionsTest, ComesBeforeTheSaveDialogARowForEachFieldNamedForSc
             EXPECT_EQ(textOf(caption), widen(field.caption));
             EXPECT_EQ(textOf(box), L"");
             EXPECT_EQ(textOf(GetDlgItem(dialog, kFirstBesideId + number)), widen(field.hint));
-            if (!field.unit.empty()) EXPECT_EQ(textOf(GetDlgItem(dialog, kFirstUnitId + number)), widen(field.unit));
+            if (!field.unit.empty()) {
+                EXPECT_EQ(textOf(GetDlgItem(dialog, kFirstUnitId + number)), widen(field.unit));
+            }
             // Each caption in a font that draws it, Chinese and all.
             const auto font = reinterpret_cast<HFONT>(SendMessageW(caption, WM_GETFONT, 0, 0));
             EXPECT_TRUE(drawsEvery(font, widen(field.caption) + widen(field.hint)));
@@ -137,7 +141,9 @@ TEST_F(Form1SheetOptionsTest, ComesBeforeTheSaveDialogARowForEachFieldNamedForSc
             EXPECT_EQ(answer.object, S_OK);
             EXPECT_EQ(answer.name + L"(&", widen(field.caption.substr(0, field.caption.find("(&") + 2)));
             const RECT place = placeOf(box);
-            if (row > 0) EXPECT_GE(place.top, previous.bottom) << "rows overlap";
+            if (row > 0) {
+                EXPECT_GE(place.top, previous.bottom) << "rows overlap";
+            }
             previous = place;
             EXPECT_LT(previous.bottom, placeOf(GetDlgItem(dialog, IDOK)).top);
         }
