@@ -144,8 +144,8 @@ run-windows: windows
 	tools/wine-run --init
 	tools/wine-run "build/windows/app/windows/Veltrane程序1.1版本.exe"
 
-# The Windows window after the worked example, the menu on its photograph and the summary box
-# of docs/cases.csv run from the window, drawn under Wine on a virtual display. The table is
+# The Windows window after the worked example, the menu on its photograph, the summary box
+# of docs/cases.csv run from the window and 计算书选项, drawn under Wine on a virtual display. The table is
 # copied first into C:\工程 of the Wine prefix: its results are written beside it.
 screenshot-windows: windows
 	tools/wine-run --init
@@ -154,5 +154,5 @@ screenshot-windows: windows
 	  cp docs/cases.csv "$$table/工况.csv" && \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" tools/wine-run build/windows/app/windows/veltrane_screenshot.exe \
 	    docs/screenshot-windows.png docs/screenshot-windows-menu.png docs/screenshot-windows-summary.png \
-	    'C:\工程\工况.csv'
-	@echo "Wrote docs/screenshot-windows.png, docs/screenshot-windows-menu.png and docs/screenshot-windows-summary.png"
+	    'C:\工程\工况.csv' docs/screenshot-windows-options.png
+	@echo "Wrote docs/screenshot-windows.png, docs/screenshot-windows-menu.png, docs/screenshot-windows-summary.png and docs/screenshot-windows-options.png"
