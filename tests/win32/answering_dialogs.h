@@ -12,10 +12,16 @@
 
 namespace veltrane::win32::testing {
 
-// Notes every file that would have been shown, with its program or in its folder.
+// Notes every file that would have been shown, with its program or in its folder. 计算书选项
+// answers with `options` (nothing: cancel), or, with realOptions, is the program's own.
 template <class Dialogs>
 class NotingShown : public Dialogs {
 public:
+    std::optional<ui::SheetOptions> askSheetOptions(HWND owner, int dialogTemplate) override {
+        return realOptions ? win32::askSheetOptions(owner, dialogTemplate) : options;
+    }
+    std::optional<ui::SheetOptions> options = ui::SheetOptions{};
+    bool realOptions = false;
     bool openWithShell(HWND, const std::wstring& file, DWORD&) override {
         opened.push_back(file);
         return true;
@@ -29,14 +35,8 @@ public:
 };
 
 // Answers every file dialog with a file chosen beforehand (nothing: cancel) and counts them.
-// 计算书选项 answers with `options` (nothing: cancel), or, with realOptions, is the program's own.
 class Answering : public FileDialogs {
 public:
-    std::optional<ui::SheetOptions> askSheetOptions(HWND owner, int dialogTemplate) override {
-        return realOptions ? win32::askSheetOptions(owner, dialogTemplate) : options;
-    }
-    std::optional<ui::SheetOptions> options = ui::SheetOptions{};
-    bool realOptions = false;
     std::optional<std::wstring> askWhereToSave(HWND, const FileQuestion&) override {
         ++asked;
         return answer;
