@@ -12,16 +12,21 @@
 
 namespace veltrane::win32::testing {
 
-// Notes every file that would have been shown, with its program or in its folder. 计算书选项
-// answers with `options` (nothing: cancel), or, with realOptions, is the program's own.
+// 计算书选项 answered with `options` (nothing: cancel), or, with realOptions, the program's own.
 template <class Dialogs>
-class NotingShown : public Dialogs {
+class OptionsAnswered : public Dialogs {
 public:
     std::optional<ui::SheetOptions> askSheetOptions(HWND owner, int dialogTemplate) override {
         return realOptions ? win32::askSheetOptions(owner, dialogTemplate) : options;
     }
     std::optional<ui::SheetOptions> options = ui::SheetOptions{};
     bool realOptions = false;
+};
+
+// Notes every file that would have been shown, with its program or in its folder.
+template <class Dialogs>
+class NotingShown : public Dialogs {
+public:
     bool openWithShell(HWND, const std::wstring& file, DWORD&) override {
         opened.push_back(file);
         return true;
@@ -35,7 +40,7 @@ public:
 };
 
 // Answers every file dialog with a file chosen beforehand (nothing: cancel) and counts them.
-class Answering : public FileDialogs {
+class Answering : public OptionsAnswered<FileDialogs> {
 public:
     std::optional<std::wstring> askWhereToSave(HWND, const FileQuestion&) override {
         ++asked;
@@ -50,6 +55,6 @@ public:
 };
 
 using AnsweringDialogs = NotingShown<Answering>;
-using SystemDialogsNotingShown = NotingShown<SystemFileDialogs>;
+using SystemDialogsNotingShown = NotingShown<OptionsAnswered<SystemFileDialogs>>;
 
 }  // namespace veltrane::win32::testing
