@@ -53,8 +53,8 @@ test-windows: windows
 	cmake --build --preset linux --target digits_table
 	xvfb-run -a -s "-screen 0 1280x1024x24" tools/windows-tests | tee build/windows/ctest.log
 
-# The unit tests as WebAssembly under Node, the page in headless Chromium, and the digits of
-# both builds compared (the native digits program and veltrane-batch, whose files the page's
+# The unit tests as WebAssembly under Node, the page in headless Chromium (with axe-core's
+# audit, which `deps` installs from npm), and the digits of both builds compared (the native digits program and veltrane-batch, whose files the page's
 # tables must match, come from the linux preset).
 test-web: web
 	cmake --preset linux >/dev/null
@@ -110,7 +110,8 @@ run-web: web
 	fi
 	xdg-open build/web/veltrane.html
 
-# The page after the worked example, drawn by headless Chromium while the page test runs.
+# The page after the worked example, and its 计算书选项 refusing a value, drawn by headless
+# Chromium while the page test runs.
 screenshot-web: web
 	cmake --preset linux >/dev/null
 	cmake --build --preset linux --target veltrane-batch

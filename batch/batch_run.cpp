@@ -12,11 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "batch/back_calculation_columns.h"
 #include "batch/csv_reader.h"
 #include "batch/quantity_columns.h"
 #include "batch/result_table.h"
 #include "batch/row_calculation.h"
 #include "batch/run_error.h"
+#include "batch/table_source.h"
 #include "files/text_encoding.h"
 
 namespace veltrane::batch {
@@ -42,6 +44,7 @@ struct Table {
     TextEncoding encoding;
     std::span<RowWriter* const> writers;
     bool fem;
+    ObservedReadings* readings;
 };
 
 struct PendingRow {
@@ -51,6 +54,9 @@ struct PendingRow {
     std::array<FieldSpan, kOptionalCount> options{};     // where the table has the column
     FieldSpan label;                                     // when the table has a label column
     FieldSpan project;                                   // when the table has 工程
+    std::span<const ObservedReading> readings;           // the piezometers the case's label names
+    std::string failure;  // why the row fails before it is read: a cell it reads holds no number
+    std::uint64_t sheetRow = 0;
 };
 
 // Rows as read, and what each writer made of them. Reused from batch to batch, so after the
@@ -78,35 +84,26 @@ struct RowScratch {
     std::string reason;
     core::ComputedCase computed{};
     fem::FemCheck fem{};
+    std::vector<core::PiezometerReading> readings;
     std::vector<std::unique_ptr<RowRenderer>> renderers;
 };
 
-// A record whose every cell is empty or holds only blanks is a blank row, no case: a
-// spreadsheet writes ",,,,,," for rows whose cells were formatted and left empty.
-bool isBlankRow(const Record& record, TextEncoding encoding) {
-    const std::string_view ideographicSpace = encoding == TextEncoding::Gbk ? "\xA1\xA1" : "\xE3\x80\x80";
-    return std::all_of(record.fields.begin(), record.fields.end(), [&](const FieldSpan& field) {
-        std::string_view value = record.text.substr(field.begin, field.end - field.begin);
-        while (!value.empty()) {
-            if (value.front() == ' ' || value.front() == '\t')
-                value.remove_prefix(1);
-            else if (value.starts_with(ideographicSpace))
-                value.remove_prefix(ideographicSpace.size());
-            else
-                return false;
-        }
-        return true;
-    });
-}
-
 // The next record that is not a blank row.
-bool nextRow(CsvReader& reader, Record& record) {
+bool nextRow(RecordSource& reader, Record& record) {
     while (reader.next(record))
         if (!isBlankRow(record, reader.encoding())) return true;
     return false;
 }
 
-bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& batch) {
+std::string_view asUtf8(std::string_view value, TextEncoding encoding, std::string& scratch);
+
+// Whether the run reads a field: one of the ten, or an optional column.
+bool isRead(const QuantityColumns& columns, std::size_t field) {
+    return std::find(columns.column.begin(), columns.column.end(), field) != columns.column.end() ||
+           std::find(columns.optional.begin(), columns.optional.end(), field) != columns.optional.end();
+}
+
+bool readBatch(RecordSource& reader, Record& record, const Table& table, Batch& batch) {
     batch.text.clear();
     batch.rows.clear();
     const std::size_t rowsPerBatch = table.fem ? kCheckedRowsPerBatch : kRowsPerBatch;
@@ -115,6 +112,7 @@ bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& bat
             throw TableError(record.line, "有 " + std::to_string(record.fields.size()) + " 个字段，而表头有 " +
                                               std::to_string(table.columns.columnCount) + " 个");
         PendingRow& row = batch.rows.emplace_back();
+        row.sheetRow = record.sheetRow;
         row.textBegin = batch.text.size();
         row.textLength = record.text.size();
         for (std::size_t i = 0; i < kQuantityCount; ++i) row.quantities[i] = record.fields[table.columns.column[i]];
@@ -122,6 +120,17 @@ bool readBatch(CsvReader& reader, Record& record, const Table& table, Batch& bat
             if (table.columns.optional[i] != kNoColumn) row.options[i] = record.fields[table.columns.optional[i]];
         if (table.columns.label != kNoColumn) row.label = record.fields[table.columns.label];
         if (table.columns.project != kNoColumn) row.project = record.fields[table.columns.project];
+        // Claimed here, on the reading thread, in table order.
+        if (table.readings != nullptr && table.columns.label != kNoColumn) {
+            std::string field, utf8;
+            row.readings =
+                table.readings->claim(asUtf8(fieldValue(record.text, row.label, field), table.encoding, utf8));
+        }
+        for (const FieldFailure& failure : record.failures)
+            if (isRead(table.columns, failure.field)) {
+                row.failure = failure.reason;
+                break;
+            }
         batch.text += record.text;
     }
     batch.bytesRead = reader.bytesConsumed();
@@ -147,6 +156,7 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
     for (const PendingRow& pending : batch.rows) {
         ComputedRow row;
         row.text = std::string_view(batch.text.data() + pending.textBegin, pending.textLength);
+        row.sheetRow = pending.sheetRow;
         // The writers get the fields as the table has them; the number reader gets them in UTF-8.
         QuantityTexts quantities{};
         for (std::size_t i = 0; i < kQuantityCount; ++i) {
@@ -161,11 +171,20 @@ void computeBatch(const Table& table, Batch& batch, RowScratch& scratch) {
             }
         if (table.columns.label != kNoColumn) row.label = fieldValue(row.text, pending.label, scratch.label);
         if (table.columns.project != kNoColumn) row.project = fieldValue(row.text, pending.project, scratch.project);
-        row.computed = calculateRow(quantities, options, scratch.computed, scratch.reason);
+        if (pending.failure.empty()) {
+            row.computed = calculateRow(quantities, options, scratch.computed, scratch.reason);
+        } else {
+            row.computed = false;
+            scratch.reason = pending.failure;
+        }
         if (row.computed)
             row.result = &scratch.computed;
         else
             row.reason = scratch.reason;
+        if (row.computed && !pending.readings.empty()) {
+            table.readings->place(pending.readings, scratch.computed, scratch.readings);
+            row.readings = scratch.readings;
+        }
         if (row.computed && table.fem) {
             scratch.fem = fem::checkWithFem(scratch.computed.fields);
             row.fem = &scratch.fem;
@@ -269,18 +288,22 @@ unsigned computeThreadsFor(std::uint64_t tableBytes, bool fem) {
 
 RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, const RunOptions& options,
                     ProgressListener* progress) {
-    CsvReader reader(source, options.delimiter, options.encoding);
+    const std::unique_ptr<RecordSource> opened = openTable(source, options.delimiter, options.encoding);
+    RecordSource& reader = *opened;
     Record record;
     if (!nextRow(reader, record)) throw RunError("输入是空的：第一行应是列名（" + quantitySymbols() + " 等）");
-    const Table table{findQuantityColumns(record, reader.encoding()), reader.encoding(), writers, options.fem};
+    const Table table{findQuantityColumns(record, reader.encoding()), reader.encoding(), writers, options.fem,
+                      options.readings};
     const TableHeader header{
         record.text,
         reader.hadByteOrderMark(),
         {options.delimiter, record.lineEnd.empty() ? "\n" : record.lineEnd, reader.encoding(), reader.utf16Order()},
+        table.columns.optional[measuredDischargeOption()] != kNoColumn,
     };
     for (RowWriter* writer : writers) writer->begin(header);
 
     RunSummary summary;
+    summary.sheetName = reader.sheetName();
     const auto deliver = [&](Batch& batch) {
         for (std::size_t w = 0; w < writers.size(); ++w) writers[w]->write(batch.rendered[w]);
         summary.rows += batch.rows.size();
@@ -304,6 +327,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
             computeBatch(table, batch, scratch);
             deliver(batch);
         }
+        if (options.readings) options.readings->refuseUnclaimed();
         return summary;
     }
 
@@ -328,6 +352,7 @@ RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, con
         ++submitted;
     }
     while (delivered < submitted) deliverOldest();
+    if (options.readings) options.readings->refuseUnclaimed();
     return summary;
 }
 

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "batch/file_messages.h"
+#include "batch/observed_readings.h"
 #include "batch/row_writer.h"
 
 namespace veltrane::batch {
@@ -20,6 +22,8 @@ struct RunOptions {
     std::optional<TextEncoding> encoding;
     // Whether each row the formula computes is checked by the finite-element solution too.
     bool fem = false;
+    // The piezometers' readings (--observed), handed to each case they name; none: no readings.
+    ObservedReadings* readings = nullptr;
 };
 
 // How many threads compute a table of tableBytes best: one below a megabyte, where a second
@@ -32,6 +36,7 @@ struct RunSummary {
     std::uint64_t failedRows = 0;  // the formula failed
     // Rows the formula computed whose finite-element check was asked for and not done.
     std::uint64_t uncheckedRows = 0;
+    std::string sheetName;  // the workbook's sheet that was read; empty for a text table
 };
 
 class ProgressListener {
@@ -41,10 +46,11 @@ public:
     virtual void advanced(std::uint64_t rowsWritten, std::uint64_t bytesRead) = 0;
 };
 
-// Raises RunError for an empty input, a header without the ten quantities, a record whose
-// field count differs from the header's, malformed text, or text in neither UTF-8 nor GBK,
-// and passes on what a writer raises; whatever was written before stays written, so a caller
-// that must write all or nothing writes to a temporary file.
+// The input is a text table or an Excel workbook, as its first bytes show.
+// Raises RunError for an empty input, a workbook that cannot be read, a header without the ten quantities, a record
+// whose field count differs from the header's, malformed text, or text in neither UTF-8 nor GBK, and passes on what a
+// writer raises; whatever was written before stays written, so a caller that must write all or nothing writes to a
+// temporary file.
 RunSummary runBatch(ByteSource& source, std::span<RowWriter* const> writers, const RunOptions& options,
                     ProgressListener* progress = nullptr);
 

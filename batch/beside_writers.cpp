@@ -5,10 +5,12 @@
 namespace veltrane::batch {
 namespace {
 
+// A line for each row: empty, or the workbook's row number (0 in a text table), a tab and why
+// the row failed.
 class Reasons : public RowRenderer {
 public:
     void render(const ComputedRow& row, std::string& out) override {
-        if (!row.computed) out += row.reason;
+        if (!row.computed) ((out += std::to_string(row.sheetRow)) += '\t') += row.reason;
         out += '\n';
     }
 };
@@ -38,8 +40,13 @@ void FailedRows::write(std::string_view rendered) {
     for (std::size_t at = 0; at < rendered.size();) {
         const std::size_t end = rendered.find('\n', at);
         ++rows_;
-        if (end > at && named.size() < kFailedRowsNamed)
-            named.push_back({rows_ + 1, std::string(rendered.substr(at, end - at))});
+        if (end > at && named.size() < kFailedRowsNamed) {
+            const std::size_t tab = rendered.find('\t', at);
+            const std::uint64_t sheetRow = std::stoull(std::string(rendered.substr(at, tab - at)));
+            // A text table's rows counted as a spreadsheet numbers them, the header being row 1.
+            named.push_back(
+                {sheetRow != 0 ? sheetRow : rows_ + 1, std::string(rendered.substr(tab + 1, end - tab - 1))});
+        }
         at = end + 1;
     }
 }

@@ -74,7 +74,7 @@ void appendWrapped(std::string& list, std::string_view text, std::string_view in
 // Two lines for each optional column: its name, the quantity's name and unit and what its
 // value must be, and below, what an empty cell means. Then 工程.
 std::string optionalColumnList() {
-    constexpr std::size_t kNameWidth = 10;
+    constexpr std::size_t kNameWidth = 12;
     std::string list;
     const auto add = [&](std::string_view symbol, std::string_view meaning, std::string_view whenEmpty) {
         list += "    " + std::string(symbol);
@@ -89,7 +89,7 @@ std::string optionalColumnList() {
         meaning += "，" + std::string(input.requirement.empty() ? "任意数" : input.requirement);
         add(input.symbol, meaning, input.whenEmpty);
     }
-    add(kProjectColumnName, "工程名称，列在计算书每页的标题栏", "不列");
+    add(kProjectColumnName, "工程名称，列在计算书每页的标题栏，汇总按工程分组", "不列");
     return list;
 }
 
@@ -200,6 +200,10 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
             if (line.sheet) usageError("--sheet 只能给一次");
             line.sheet = value();
             if (line.sheet->empty()) usageError(argument + " 后面的计算书文件名是空的");
+        } else if (argument == "--observed") {
+            if (line.observed) usageError("--observed 只能给一次");
+            line.observed = value();
+            if (line.observed->empty()) usageError(argument + " 后面的实测水位表文件名是空的");
         } else if (argument == "--fem") {
             line.fem = true;
         } else if (argument == "--tsv") {
@@ -223,7 +227,7 @@ CommandLine parseCommandLine(std::span<const std::string> arguments) {
 
 std::string helpText() {
     return R"(用法：veltrane-batch [输入文件] [-o 输出文件] [--sheet 计算书] [--fem] [--tsv]
-                      [--encoding 编码] [--threads N]
+                      [--observed 实测水位表] [--encoding 编码] [--threads N]
 
 逐行计算一张工况表中每座堆石棱体排水土石坝的渗流量 Q。读数规则、公式与货币值
 和 Veltrane 窗口完全相同：同样的数得到与窗口所示一模一样的 Q。
@@ -234,6 +238,15 @@ std::string helpText() {
   编码为 UTF-8（可带字节顺序标记）或 GBK（中文版 Excel 存的 CSV 就是 GBK），
   自动识别，也可用 --encoding 指明；带字节顺序标记的 UTF-16（Excel 的
   “Unicode 文本”，以制表符分隔，须加 --tsv）也能读。
+  也可以是 Excel 工作簿（.xlsx、.xlsm，按内容识别，与扩展名无关）：
+  读名为“工况”的工作表，没有时读第一张，小结说明读的是哪一张。数按工作簿
+  所存的值读（写成能读回同一数值的最短形式，与在 CSV 中写同样的数结果一字
+  不差），公式取 Excel 保存时算出的值，日期是数。逻辑值、错误值（如 #DIV/0!）
+  和没有计算结果的公式使所在的行出错，error 列指明单元格（如 C7）；行号是
+  工作表的行号。结果是带字节顺序标记的 UTF-8 CSV（Excel 打开时中文不乱）。
+  损坏或加密的工作簿、旧的 .xls、超过 1048576 行的工作表、超过 32767 个
+  字符的单元格，以及解压后超过 1 GB 或超过压缩大小 100 倍的内容，都不读，
+  说明原因，不写任何文件。
   一条记录（含换行的字段使它跨几行）最长 )" +
            std::to_string(kLongestRecord >> 20) + " MiB，最多 " + std::to_string(kMostFields) + R"( 个字段；所以
   内存至多用到 200 MB 左右（最长记录的三倍），与表的行数无关：等着写出的行
@@ -243,7 +256,7 @@ std::string helpText() {
            R"(  b 是坝顶宽度：渗径长度 Lb 中位于上、下游坝坡之间的那段水平长度，
   不是堆石棱体的顶宽。
   列名前后的空格（半角或全角）不算；与列名只差繁简体或全角半角的（如 級別、
-  Ｈ１）不认，报错问“列名 級別 是否应为 级别？”。其他列（如工况名称）原样带到
+  Ｈ１）不认，报错问“列名 級別 是否应为 级别？”。其他列（如坝名）原样带到
   输出。空行跳过：什么都没有的行，和每格都空着或只有空格的行（Excel 为设了格式
   的空行写的 ,,,,）。
   每个字段必须恰好是一个数，按窗口的读法（可有空格，可用全角数字），
@@ -253,7 +266,8 @@ std::string helpText() {
 )" + optionalColumnList() +
            R"(  可选列的数按同样的读法读；值不合要求时该行出错，error 列指明哪一列，
   如 )" + optionalReasonExample() +
-           R"(。可选列不是工况名称，也原样带到输出。
+           R"(。可选列也原样带到输出；表中没有别的名称列时，
+  计算书以工况列作各页的名称。库水位骤降是非稳定渗流，本法不算，计算书注明。
 
 输出
   先是输入的各列，与输入一字不差；其后加 )" +
@@ -270,15 +284,21 @@ std::string helpText() {
   行序与输入相同。行尾与输入表头的行尾相同。编码与输入相同：GBK 的表，
   error 列也写成 GBK；UTF-16 的表，结果也是同一字节序的 UTF-16；输入带字节
   顺序标记，输出也带。
+  表中有 实测渗流量 列（量水堰实测的全坝渗流量，L/s）时，error 前另加：
+    k反算     由实测渗流量反算的渗透系数 k × 实测渗流量 ÷ Q（10^-8 m/s）；
+              实测渗流量等于算出的 Q 时恰好等于 k
+    k反算FEM  （带 --fem 时）同样由有限元的 QFEM 反算
+  该行未给实测渗流量、Q 不大于零或有限元校核未做时留空。
 
 选项
 )" + std::string(kOutputOption) +
            R"(  --sheet SHEET        另把计算书写到文件 SHEET（HTML，用浏览器打开、打印）：
                        每个工况一页 A4，列出输入、各中间量及其公式、q 与 Q、
-                       合理性校核、浸润线表和按比例绘制的坝体断面图；出错的
-                       行列出输入和错误。页眉是该行第一个程序不读的列（既非
-                       计算量也非可选列）的内容，没有这样的列时用工况序号；
-                       超过 )" +
+                       校核、浸润线表、按比例绘制的坝体断面图和计算结论；
+                       多个工况时，首页按工程汇总，各工程分别定出控制工况。
+                       出错的行列出输入和错误。页眉是该行第一个程序不读的列
+                       （既非计算量也非可选列）的内容，没有这样的列时用工况列
+                       或工况序号；超过 )" +
            std::to_string(sheet::kLongestShownText) +
            R"( 个字符的名称只列出开头并注明。
                        与 -o 一样要么完整，要么不动。工况最多 )" +
@@ -302,6 +322,18 @@ std::string helpText() {
                        低于坝顶）前五列留空，原因写在 femError 列；error 列只
                        写公式的错误，退出状态不受影响。小结另写有限元校核未做
                        几个
+  --observed READINGS  测压管实测水位表（渗流安全评价）：与工况表同样的 CSV
+                       （--tsv 时同为制表符分隔），UTF-8 或 GBK 自动识别。
+                       一行一个读数，列为：工况标签（与工况表工况名称列的内容
+                       相同，即第一个不是下列各列的列）、测点（测压管编号）、
+                       x（距上游坝脚的水平距离，m），及 水位（高程，m，该工况
+                       须有 底高程）或 水位高（高出坝基面的高度，m），二者填一。
+                       一个工况可有零个或多个读数。计算书该工况页加“实测对比”
+                       一节：各读数与公式浸润线 y(x)、有限元浸润线（带 --fem）
+                       之差，断面图上以 ▽ 标出各测点水位。标签在工况表中
+                       找不到、x 不在断面内（0 至排水棱体顶的上游角点）、给了
+                       水位 而工况没有 底高程 的读数，连同行号和原因报错，
+                       整个运行停止，不写任何文件
   --encoding 编码      输入的编码，utf-8 或 gbk；输出用同一编码。默认：有 UTF-8
                        字节顺序标记，或开头 1 MiB 是合格的 UTF-8（纯 ASCII
                        也是），就是 UTF-8，否则是 GBK。哪一行不合所用的编码，
@@ -326,6 +358,13 @@ std::string helpText() {
 示例
   veltrane-batch 工况.csv -o 结果.csv
   veltrane-batch 工况.csv -o 结果.csv --sheet 计算书.html
+  veltrane-batch 工况.csv --fem --observed 测压管.csv -o 结果.csv \
+      --sheet 计算书.html
+    其中 工况.csv 有 实测渗流量 列（量水堰读数，L/s），结果在 error 前加
+    k反算（及带 --fem 时的 k反算FEM，10^-8 m/s）；测压管.csv 形如
+      工况,测点,x,水位,水位高
+      正常蓄水位,P1,95,125.1,
+      正常蓄水位,P2,120,,17.5
 )";
 }
 

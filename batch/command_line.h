@@ -11,9 +11,10 @@
 namespace veltrane::batch {
 
 struct CommandLine {
-    std::optional<std::string> input;   // UTF-8 file name; none or "-": standard input
-    std::optional<std::string> output;  // UTF-8 file name; none or "-": standard output
-    std::optional<std::string> sheet;   // UTF-8 file name of the calculation sheet; none: no sheet
+    std::optional<std::string> input;     // UTF-8 file name; none or "-": standard input
+    std::optional<std::string> output;    // UTF-8 file name; none or "-": standard output
+    std::optional<std::string> sheet;     // UTF-8 file name of the calculation sheet; none: no sheet
+    std::optional<std::string> observed;  // UTF-8 file name of the piezometers' readings; none: none
     bool tabSeparated = false;
     bool fem = false;                      // the finite-element check's columns
     std::optional<unsigned> threads;       // none: decided by the input's size

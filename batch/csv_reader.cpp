@@ -37,6 +37,19 @@ std::string_view fieldValue(std::string_view recordText, const FieldSpan& field,
     return scratch;
 }
 
+bool isBlankField(std::string_view value, TextEncoding encoding) {
+    const std::string_view ideographicSpace = encoding == TextEncoding::Gbk ? "\xA1\xA1" : "\xE3\x80\x80";
+    while (!value.empty()) {
+        if (value.front() == ' ' || value.front() == '\t')
+            value.remove_prefix(1);
+        else if (value.starts_with(ideographicSpace))
+            value.remove_prefix(ideographicSpace.size());
+        else
+            return false;
+    }
+    return true;
+}
+
 CsvReader::CsvReader(ByteSource& source, char delimiter, std::optional<TextEncoding> encoding,
                      std::size_t longestRecord)
     : source_(source),
@@ -93,8 +106,8 @@ void CsvReader::readStart() {
     }
     if (start.find('\0') != std::string_view::npos)
         throw RunError(
-            "输入含有零字节，不是 UTF-8 或 GBK 编码的文字：多半是没有字节顺序标记的 UTF-16 文字，"
-            "或是 Excel 工作簿（.xlsx、.xls）本身；请另存为 UTF-8 或 GBK 编码的 CSV");
+            "输入含有零字节，不是 UTF-8 或 GBK 编码的文字，也不是 Excel 工作簿：多半是没有字节顺序标记的 "
+            "UTF-16 文字；请另存为 UTF-8 或 GBK 编码的 CSV，或 Excel 工作簿（.xlsx）");
     if (askedEncoding_) {
         if (hadByteOrderMark_ && askedEncoding_ == TextEncoding::Gbk)
             throw RunError("输入以 UTF-8 的字节顺序标记开头，不是 GBK 编码（--encoding gbk）");
@@ -260,6 +273,22 @@ CsvReader::Outcome CsvReader::parse(Record& record) {
     line_ += lineBreaks + 1;
     position_ += static_cast<std::size_t>(next - first);
     return record.text.empty() ? Outcome::BlankLine : Outcome::Record;
+}
+
+bool isBlankRow(const Record& record, TextEncoding encoding) {
+    const std::string_view ideographicSpace = encoding == TextEncoding::Gbk ? "\xA1\xA1" : "\xE3\x80\x80";
+    return std::all_of(record.fields.begin(), record.fields.end(), [&](const FieldSpan& field) {
+        std::string_view value = record.text.substr(field.begin, field.end - field.begin);
+        while (!value.empty()) {
+            if (value.front() == ' ' || value.front() == '\t')
+                value.remove_prefix(1);
+            else if (value.starts_with(ideographicSpace))
+                value.remove_prefix(ideographicSpace.size());
+            else
+                return false;
+        }
+        return true;
+    });
 }
 
 }  // namespace veltrane::batch

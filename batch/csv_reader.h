@@ -33,17 +33,50 @@ struct FieldSpan {
     bool hasDoubledQuotes = false;
 };
 
-struct Record {
-    std::string_view text;          // as it stood in the input, without its line ending
-    std::vector<FieldSpan> fields;  // reused from record to record
-    std::uint64_t line = 0;         // where the record starts, from 1
-    std::string_view lineEnd;       // "\r\n", "\n" or "\r"; empty after the last record of a file without one
+// A field whose cell holds no number to read (a workbook's boolean, error or uncalculated
+// formula): a row that reads it fails with reason.
+struct FieldFailure {
+    std::uint32_t field = 0;
+    std::string reason;
 };
+
+struct Record {
+    std::string_view text;               // as it stood in the input, without its line ending
+    std::vector<FieldSpan> fields;       // reused from record to record
+    std::uint64_t line = 0;              // where the record starts, from 1
+    std::string_view lineEnd;            // "\r\n", "\n" or "\r"; empty after the last record of a file without one
+    std::vector<FieldFailure> failures;  // in field order; a text table has none
+    std::uint64_t sheetRow = 0;          // a workbook's own number of the row; 0 in a text table
+};
+
+// Where a run's records come from: a text table, or a workbook's sheet.
+class RecordSource {
+public:
+    virtual ~RecordSource() = default;
+    // The next record, valid until the following call; false at the end of the input.
+    // Malformed input raises RunError (TableError with its line).
+    virtual bool next(Record& record) = 0;
+    // Known once next() was called.
+    virtual bool hadByteOrderMark() const = 0;  // UTF-8's
+    virtual TextEncoding encoding() const = 0;
+    virtual std::optional<files::Utf16Order> utf16Order() const = 0;
+    // How many bytes of the input the records given so far stand for.
+    virtual std::uint64_t bytesConsumed() const = 0;
+    // The sheet read, for a workbook; empty for a text table.
+    virtual std::string_view sheetName() const { return {}; }
+};
+
+// Whether a field's value is empty or only blanks (spaces, tabs, ideographic spaces).
+bool isBlankField(std::string_view value, TextEncoding encoding);
 
 // The field's value: its text, with doubled quotes made single in scratch when it has any.
 std::string_view fieldValue(std::string_view recordText, const FieldSpan& field, std::string& scratch);
 
-class CsvReader {
+// A record whose every cell is empty or holds only blanks is a blank row, no case: a
+// spreadsheet writes ",,,,,," for rows whose cells were formatted and left empty.
+bool isBlankRow(const Record& record, TextEncoding encoding);
+
+class CsvReader final : public RecordSource {
 public:
     // encoding none: told from the table's first megabyte (guessEncoding), or UTF-8 by its
     // byte-order mark. Reads nothing yet.
@@ -52,18 +85,17 @@ public:
 
     // The next record, valid until the following call; false at the end of the input.
     // Text that is not a table, or a malformed one, raises RunError (TableError with its line).
-    bool next(Record& record);
+    bool next(Record& record) override;
 
-    // Both known once next() was called.
-    bool hadByteOrderMark() const { return hadByteOrderMark_; }  // UTF-8's
-    TextEncoding encoding() const { return encoding_; }
+    bool hadByteOrderMark() const override { return hadByteOrderMark_; }
+    TextEncoding encoding() const override { return encoding_; }
     // A UTF-16 table's byte order; its records are handed out in UTF-8.
-    std::optional<files::Utf16Order> utf16Order() const {
+    std::optional<files::Utf16Order> utf16Order() const override {
         return utf16_ ? std::optional(utf16_->order()) : std::nullopt;
     }
 
     // For a UTF-16 table, the bytes taken from it, which run up to a buffer ahead of the records.
-    std::uint64_t bytesConsumed() const { return utf16_ ? utf16_->bytesRead() : consumedBefore_ + position_; }
+    std::uint64_t bytesConsumed() const override { return utf16_ ? utf16_->bytesRead() : consumedBefore_ + position_; }
 
 private:
     enum class Outcome { Record, BlankLine, NeedMore };

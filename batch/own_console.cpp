@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kHowToUse =
     "veltrane-batch 批量计算工况表中每座坝的渗流量 Q。\n\n"
-    "用法：在资源管理器中把工况表（.csv、.tsv 或 .txt）拖到 veltrane-batch.exe 的图标上，\n"
+    "用法：在资源管理器中把工况表（.csv、.tsv、.txt 或 Excel 的 .xlsx、.xlsm）拖到 veltrane-batch.exe 的图标上，\n"
     "结果写在表的旁边；或在命令提示符中输入 veltrane-batch --help 查看全部用法。\n";
 constexpr std::string_view kPressAKey = "\n按任意键关闭窗口…";
 

@@ -81,9 +81,12 @@ void tellSummary(ByteSink& error, const RunSummary& summary, bool fem) try {
         std::snprintf(unchecked, sizeof unchecked, "，有限元校核未做 %llu 个%s",
                       static_cast<unsigned long long>(summary.uncheckedRows),
                       summary.uncheckedRows > 0 ? "（原因见 femError 列）" : "");
-    char line[256];
+    char sheet[160] = "";
+    if (!summary.sheetName.empty())
+        std::snprintf(sheet, sizeof sheet, "读的是工作表“%.96s”，", summary.sheetName.c_str());
+    char line[384];
     const int length =
-        std::snprintf(line, sizeof line, "veltrane-batch: 共 %llu 个工况，算出 %llu 个，出错 %llu 个%s%s\n",
+        std::snprintf(line, sizeof line, "veltrane-batch: %s共 %llu 个工况，算出 %llu 个，出错 %llu 个%s%s\n", sheet,
                       static_cast<unsigned long long>(summary.rows),
                       static_cast<unsigned long long>(summary.rows - summary.failedRows),
                       static_cast<unsigned long long>(summary.failedRows),
@@ -115,11 +118,17 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     if (line.sheet) sheetFile.emplace(valueOrRaise(OutputFile::open(*line.sheet)));
 
     ByteSource& input = inputFile ? static_cast<ByteSource&>(*inputFile) : streams.input;
+    std::optional<ObservedReadings> readings;
+    if (line.observed) {
+        InputFile observed = valueOrRaise(InputFile::open(*line.observed));
+        readings.emplace(ObservedReadings::read(observed, line.tabSeparated ? '\t' : ',', *line.observed));
+    }
     // A table of too many cases for a sheet is refused with nothing written. Files are written
     // all or nothing anyway; rows for standard output wait until the table has been read
-    // (a sheet has at most kMostSheetCases of them).
+    // (a sheet has at most kMostSheetCases of them), and so do they until every reading has found its case.
     std::optional<HeldOutput> heldOutput;
-    if (line.sheet && !outputFile) heldOutput.emplace(streams.output, valueOrRaise(files::ScratchFile::create()));
+    if ((line.sheet || line.observed) && !outputFile)
+        heldOutput.emplace(streams.output, valueOrRaise(files::ScratchFile::create()));
     ByteSink& output = outputFile   ? static_cast<ByteSink&>(*outputFile)
                        : heldOutput ? static_cast<ByteSink&>(*heldOutput)
                                     : streams.output;
@@ -135,7 +144,7 @@ int run(const CommandLine& line, const StandardStreams& streams) {
     std::vector<RowWriter*> writers{&resultTable};
     if (line.sheet) writers.push_back(&sheet.emplace(kVersionText, files::todaysLocalDate()));
     const RunOptions options{line.tabSeparated ? '\t' : ',', threadsFor(line, inputFile ? &*inputFile : nullptr),
-                             line.encoding, line.fem};
+                             line.encoding, line.fem, readings ? &*readings : nullptr};
     const RunSummary summary = runBatch(input, writers, options, progress ? &*progress : nullptr);
     // Read whole: closed before the results are finished, since Windows replaces no file that
     // is still open, and the result may replace its own input.

@@ -57,6 +57,9 @@ QuantityColumns findQuantityColumns(const Record& header, TextEncoding encoding)
         if (*slot != kNoColumn) throw TableError(header.line, "表头中 " + name + " 列出现了两次");
         *slot = column;
     }
+    // A table whose only name column is 工况 ("工况,H1,…" with 一号坝, 二号坝 below) names its
+    // cases by it, as it did before the column meant the reservoir level.
+    if (found.label == kNoColumn) found.label = *slotOf("工况", found);
     std::string missing;
     for (std::size_t i = 0; i < kQuantityCount; ++i)
         if (found.column[i] == kNoColumn) (missing += missing.empty() ? "" : "、") += core::kInputQuantities[i].symbol;

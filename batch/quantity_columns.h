@@ -58,7 +58,7 @@ struct QuantityColumns {
     std::size_t project = kNoColumn;                     // 工程
     std::size_t columnCount = 0;                         // of the whole table
     // The first column that is neither a quantity nor an optional column, whose field names
-    // the case; kNoColumn: none.
+    // the case; else 工况; kNoColumn: none.
     std::size_t label = kNoColumn;
 };
 

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "batch/back_calculation_columns.h"
 #include "batch/fem_columns.h"
 #include "batch/quantity_columns.h"
 #include "batch/text_encoder.h"
@@ -20,7 +21,8 @@ constexpr std::size_t kFemBytesPerRow = 256;
 
 class ResultRows : public RowRenderer {
 public:
-    ResultRows(const RowFormat& format, bool fem) : format_(format), fem_(fem), encoder_(format.encoding) {}
+    ResultRows(const RowFormat& format, bool fem, bool measured)
+        : format_(format), fem_(fem), measured_(measured), encoder_(format.encoding) {}
 
     void reserve(std::string& out, std::size_t textBytes, std::size_t rows) const override {
         // All the room at once: growing by doubling would take twice the room of a very long row.
@@ -43,9 +45,12 @@ public:
                     out += runtime::currencyToUtf8(std::get<runtime::Currency>(value));
             }
             if (fem_) renderFem(*row.fem, out);
+            if (measured_) appendBackCalculatedK(out, delimiter, *row.result, fem_ ? row.fem : nullptr);
             out += delimiter;
         } else {
-            out.append(kDerivedColumnNames.size() + (fem_ ? kFemColumnNames.size() : 0), delimiter);
+            out.append(kDerivedColumnNames.size() + (fem_ ? kFemColumnNames.size() : 0) +
+                           (measured_ ? backCalculationColumns(fem_).size() : 0),
+                       delimiter);
             out += encoder_(row.reason);
         }
         out += format_.lineEnd;
@@ -66,6 +71,7 @@ private:
 
     RowFormat format_;
     bool fem_;
+    bool measured_;
     TextEncoder encoder_;
 };
 
@@ -75,6 +81,7 @@ void RowRenderer::reserve(std::string&, std::size_t, std::size_t) const {}
 
 void ResultTable::begin(const TableHeader& header) {
     format_ = header.format;
+    measured_ = header.measuredDischarge;
     sink_.textEncoding(format_.encoding);
     std::string line;
     if (header.byteOrderMark) line += kByteOrderMark;  // spreadsheets read UTF-8 by it
@@ -83,6 +90,8 @@ void ResultTable::begin(const TableHeader& header) {
     for (std::string_view name : kDerivedColumnNames) {
         if (fem_ && name == kErrorColumnName)
             for (std::string_view fem : kFemColumnNames) (line += header.format.delimiter) += encoder(fem);
+        if (header.measuredDischarge && name == kErrorColumnName)
+            for (std::string_view k : backCalculationColumns(fem_)) (line += header.format.delimiter) += encoder(k);
         (line += header.format.delimiter) += name;
     }
     line += header.format.lineEnd;
@@ -100,6 +109,8 @@ void ResultTable::write(std::string_view rendered) {
     encoded_.clear();
 }
 
-std::unique_ptr<RowRenderer> ResultTable::renderer() const { return std::make_unique<ResultRows>(format_, fem_); }
+std::unique_ptr<RowRenderer> ResultTable::renderer() const {
+    return std::make_unique<ResultRows>(format_, fem_, measured_);
+}
 
 }  // namespace veltrane::batch

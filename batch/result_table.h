@@ -22,6 +22,7 @@ public:
 private:
     ByteSink& sink_;
     bool fem_;
+    bool measured_ = false;  // k反算 columns before error
     RowFormat format_;
     std::string encoded_;  // a UTF-16 table's lines, reused from batch to batch
 };

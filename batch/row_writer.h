@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "batch/file_messages.h"
 #include "batch/row_calculation.h"
+#include "core/back_calculation.h"
 #include "core/computed_case.h"
 #include "fem/fem_check.h"
 #include "files/utf16.h"
@@ -33,6 +35,7 @@ struct TableHeader {
     std::string_view text;  // as it stood, without its line end; valid during begin() only
     bool byteOrderMark = false;
     RowFormat format;
+    bool measuredDischarge = false;  // the table has 实测渗流量: k is back-calculated
 };
 
 // One row, read and computed. Texts are in the table's encoding, reason in UTF-8.
@@ -42,9 +45,11 @@ struct ComputedRow {
     std::string_view label;    // the first field the program does not read; empty when there is none
     std::string_view project;  // the 工程 field; empty when there is none
     bool computed = false;
-    const core::ComputedCase* result = nullptr;  // when computed
-    std::string_view reason;                     // when not
-    const fem::FemCheck* fem = nullptr;          // when computed and the check was asked for
+    const core::ComputedCase* result = nullptr;         // when computed
+    std::string_view reason;                            // when not
+    const fem::FemCheck* fem = nullptr;                 // when computed and the check was asked for
+    std::span<const core::PiezometerReading> readings;  // when computed: the case's piezometers
+    std::uint64_t sheetRow = 0;                         // a workbook's own number of the row; 0 in a text table
 };
 
 // Makes rows into a writer's text on one computing thread; it keeps what it reuses from

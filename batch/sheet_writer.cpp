@@ -23,7 +23,7 @@ public:
         const std::string label = isBlank(row.label) ? std::string() : shownUtf8(row.label);
         const std::string project = isBlank(row.project) ? std::string() : shownUtf8(withoutBlanks(row.project));
         if (row.computed) {
-            sheet::recordComputedCase(out, label, *row.result, project, row.fem);
+            sheet::recordComputedCase(out, label, *row.result, project, row.fem, row.readings);
             return;
         }
         std::array<std::string, kQuantityCount> typed;

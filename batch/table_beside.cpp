@@ -141,6 +141,7 @@ BesideSummary run(const std::string& tableUtf8, TableBesideListener& listener, b
     written.firstFailures = std::move(failedRows.named);
     if (fem) written.uncheckedRows = summary.uncheckedRows;
     written.resultsPath = beside.results;
+    written.sheetName = summary.sheetName;
     if (sheet.sheet() != nullptr) written.sheetPath = beside.sheet;
     return written;
 }

@@ -71,6 +71,7 @@ struct BesideSummary {
     std::string resultsPath;  // when written, also when refused after the results were placed
     std::string sheetPath;    // when written; empty for a table of too many cases
     std::string refusal;      // when refused: veltrane-batch's reason, in Chinese
+    std::string sheetName;    // when a workbook was read: its sheet that was
 };
 
 // Why a table that does not fit into memory was not run, as veltrane-batch says it.

@@ -68,9 +68,10 @@ std::string summaryText(const BesideSummary& summary) {
     case BesideOutcome::written:
         break;
     }
-    std::string text = summary.failed == 0 ? "全部 " + to_string(summary.computed) + " 个工况均已计算。"
-                                           : "已计算 " + to_string(summary.computed) + " 个工况，" +
-                                                 to_string(summary.failed) + " 个未能计算。";
+    std::string text = summary.sheetName.empty() ? "" : "读的是工作簿中的工作表“" + summary.sheetName + "”。";
+    text += summary.failed == 0
+                ? "全部 " + to_string(summary.computed) + " 个工况均已计算。"
+                : "已计算 " + to_string(summary.computed) + " 个工况，" + to_string(summary.failed) + " 个未能计算。";
     if (summary.uncheckedRows) {
         text += "有限元校核未做 " + to_string(*summary.uncheckedRows) + " 个";
         text += *summary.uncheckedRows > 0 ? "，原因见结果表的 femError 列。" : "。";

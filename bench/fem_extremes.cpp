@@ -1,5 +1,6 @@
 // The finite-element check of a typical dam and of dams at the edges of what the formula
-// accepts, each in a process of its own: the time the check took and the process's peak
+// accepts, each in a process of its own: the processor time the check took (on a machine busy
+// with other work the fair figure; the time on the clock beside it) and the process's peak
 // memory (the kernel's largest resident set), beside the budgets of 0.5 s and 100 MB a case.
 // A check that outlasts a minute is stopped, and one is given at most 2 GB of address space,
 // so that the machine's other work goes on. Usage: fem_extremes.
@@ -7,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +33,12 @@ constexpr double kBudgetMB = 100;
 constexpr double kTypicalBudgetSeconds = 0.030;
 constexpr unsigned kStopAfterSeconds = 60;
 constexpr rlim_t kAddressSpace = rlim_t{2} << 30;
+
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 struct Extreme {
     const char* what;
@@ -73,7 +81,8 @@ struct Measured {
     bool formulaFailed = false;
     bool stopped = false;      // outlasted kStopAfterSeconds
     bool outOfMemory = false;  // bad_alloc within the address space allowed
-    double seconds = 0;
+    double seconds = 0;        // processor time
+    double clockSeconds = 0;   // time on the clock
     double peakMB = 0;
     std::string said;  // the check's error, or "ok"
 };
@@ -93,11 +102,14 @@ Measured measure(const DamInputs& dam) {
         int length = 0;
         try {
             const core::Form1Fields completed = testing::calculated(dam);
+            const double processorStart = processorSeconds();
             const auto start = std::chrono::steady_clock::now();
             const fem::FemCheck check = fem::checkWithFem(completed);
             const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double processor = processorSeconds() - processorStart;
             const std::string_view error = fem::femErrorText(check.error);
-            length = std::snprintf(line, sizeof line, "%.6f %.*s", took, static_cast<int>(error.size()), error.data());
+            length = std::snprintf(line, sizeof line, "%.6f %.6f %.*s", processor, took, static_cast<int>(error.size()),
+                                   error.data());
         } catch (const runtime::RuntimeError&) {
             length = std::snprintf(line, sizeof line, "formula");
         } catch (const std::bad_alloc&) {
@@ -126,9 +138,10 @@ Measured measure(const DamInputs& dam) {
     } else if (answer == "memory") {
         measured.outOfMemory = true;
     } else {
-        const std::size_t blank = answer.find(' ');
+        const std::size_t blank = answer.find(' '), second = answer.find(' ', blank + 1);
         measured.seconds = std::stod(answer.substr(0, blank));
-        measured.said = blank == std::string::npos || blank + 1 == answer.size() ? "ok" : answer.substr(blank + 1);
+        measured.clockSeconds = std::stod(answer.substr(blank + 1, second - blank - 1));
+        measured.said = second == std::string::npos || second + 1 == answer.size() ? "ok" : answer.substr(second + 1);
     }
     return measured;
 }
@@ -142,15 +155,18 @@ void print(const char* what, const Measured& m) {
                                 : m.outOfMemory ? "out of memory within 2 GB"
                                                 : m.said;
     if (m.outOfMemory)
-        std::printf("  %-52s %10s %8.1f MB  %s\n", what, "-", m.peakMB, outcome.c_str());
+        std::printf("  %-52s %10s %10s %8.1f MB  %s\n", what, "-", "-", m.peakMB, outcome.c_str());
     else
-        std::printf("  %-52s %8.3f s %8.1f MB  %s\n", what, m.seconds, m.peakMB, outcome.c_str());
+        std::printf("  %-52s %8.3f s %8.3f s %8.1f MB  %s\n", what, m.seconds, m.clockSeconds, m.peakMB,
+                    outcome.c_str());
 }
 
 }  // namespace
 
 int main() {
-    std::printf("The finite-element check, a process a case (time of the check; peak memory of the process):\n");
+    std::printf(
+        "The finite-element check, a process a case (processor time of the check, its time on the clock; peak memory "
+        "of the process):\n");
     const Measured typical = measure({});
     print("worked example (typical)", typical);
     double worstSeconds = 0, worstMB = 0;
@@ -164,9 +180,9 @@ int main() {
         beyondLimit = beyondLimit || m.stopped || m.outOfMemory;
     }
     const auto verdict = [](bool within) { return within ? "" : ": OVER BUDGET"; };
-    std::printf("typical: %.1f ms (budget %.0f ms%s)\n", typical.seconds * 1e3, kTypicalBudgetSeconds * 1e3,
-                verdict(typical.seconds <= kTypicalBudgetSeconds));
-    std::printf("worst of the extremes: %s%.3f s (budget %.1f s%s), %s%.0f MB (budget %.0f MB%s)\n",
+    std::printf("typical: %.1f ms of processor time (budget %.0f ms%s)\n", typical.seconds * 1e3,
+                kTypicalBudgetSeconds * 1e3, verdict(typical.seconds <= kTypicalBudgetSeconds));
+    std::printf("worst of the extremes: %s%.3f s of processor time (budget %.1f s%s), %s%.0f MB (budget %.0f MB%s)\n",
                 beyondLimit ? "at least " : "", worstSeconds, kBudgetSeconds,
                 verdict(!beyondLimit && worstSeconds <= kBudgetSeconds), beyondLimit ? "at least " : "", worstMB,
                 kBudgetMB, verdict(!beyondLimit && worstMB <= kBudgetMB));

@@ -35,10 +35,10 @@ def parts(page):
             found[name] = match.group(1)
             text = text[:match.start(1)] + text[match.end(1):]
 
-    cut("the WebAssembly module (base64, inside the engine's script)", r'wasmBinaryFile="(data:application/octet-stream;base64,[^"]*)"')
+    cut("the WebAssembly module (base64)", r'<script type="application/wasm" id="EngineModule">(.*?)</script>')
     cut("the photograph (JPEG, base64)", r"url\((data:image/jpeg;base64,[^)]*)\)")
     cut("the icon (base64)", r'href="(data:image/x-icon;base64,[^"]*)"')
-    cut("the engine's script around the module", r'<script id="Engine">(.*?)</script>')
+    cut("the engine's script", r'<script id="Engine">(.*?)</script>')
     cut("the table worker's script", r'<script type="text/plain" id="TableWorker">(.*?)</script>')
     cut("the page's script", r"<script>(.*?)</script>")
     cut("the style", r"<style>(.*?)</style>")

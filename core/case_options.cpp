@@ -1,5 +1,6 @@
 #include "core/case_options.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/cell_number.h"
@@ -10,6 +11,8 @@ namespace {
 // What each column must hold, as its reason and --help word it.
 constexpr std::string_view kGrade = "应为 1～5 的整数";
 constexpr std::string_view kOperation = "应为“正常”或“非常”";
+constexpr std::string_view kLevelCase = "正常蓄水位、设计洪水位、校核洪水位或其他名称";
+constexpr std::string_view kRegion = "应为“山区丘陵区”或“平原滨海区”";
 constexpr std::string_view kAboveOne = "应大于 1";
 constexpr std::string_view kBetweenZeroAndOne = "应大于 0 且小于 1";
 constexpr std::string_view kAtLeastOne = "应不小于 1";
@@ -40,6 +43,29 @@ bool anyNumber(double) { return true; }
 
 std::string readGrade(CaseOptions& o, std::string_view text) {
     return readNumberWhere("级别", text, isGrade, kGrade, [&](double v) { o.grade = static_cast<int>(v); });
+}
+
+// Any name is a 工况; the three levels of a design are known by their names, a drawdown by the
+// word, wherever it stands ("库水位骤降", "水位骤降期").
+std::string readLevelCase(CaseOptions& o, std::string_view text) {
+    o.levelCaseName.assign(text);
+    o.levelCase = text == "正常蓄水位"                          ? LevelCase::NormalPool
+                  : text == "设计洪水位"                        ? LevelCase::DesignFlood
+                  : text == "校核洪水位"                        ? LevelCase::CheckFlood
+                  : text.find("骤降") != std::string_view::npos ? LevelCase::RapidDrawdown
+                                                                : LevelCase::Other;
+    return {};
+}
+
+std::string readRegion(CaseOptions& o, std::string_view text) {
+    if (text == "山区丘陵区" || text == "山区、丘陵区") {
+        o.region = Region::MountainsAndHills;
+    } else if (text == "平原滨海区" || text == "平原、滨海区") {
+        o.region = Region::PlainsAndCoast;
+    } else {
+        return "地区 列" + std::string(kRegion);
+    }
+    return {};
 }
 
 std::string readOperation(CaseOptions& o, std::string_view text) {
@@ -81,11 +107,33 @@ std::string readFoundationElevation(CaseOptions& o, std::string_view text) {
     return readNumberWhere("底高程", text, anyNumber, "", [&](double v) { o.foundationElevation = v; });
 }
 
+std::string readMeasuredDischarge(CaseOptions& o, std::string_view text) {
+    return readNumberWhere("实测渗流量", text, notNegative, kNotNegative, [&](double v) { o.measuredDischarge = v; });
+}
+
+bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
 }  // namespace
 
-const std::array<OptionalInput, 9> kOptionalInputs{{
-    {"级别", "坝的级别", "", kGrade, "未给出，依级别的校核不作", readGrade},
-    {"运用", "运用条件", "", kOperation, "正常", readOperation},
+void LevelCaseName::assign(std::string_view utf8) {
+    shortened_ = utf8.size() > kLongest;
+    std::size_t size = std::min(utf8.size(), kLongest);
+    if (shortened_)
+        while (size > 0 && !startsCharacter(utf8[size])) --size;
+    utf8.copy(bytes_.data(), size);
+    size_ = size;
+}
+
+Operation operationOf(const CaseOptions& options) {
+    if (options.operation) return *options.operation;
+    return options.levelCase == LevelCase::CheckFlood ? Operation::Unusual : Operation::Normal;
+}
+
+const std::array<OptionalInput, 12> kOptionalInputs{{
+    {"级别", "坝的级别", "", kGrade, "未给出，只作各级别结论相同的校核", readGrade},
+    {"工况", "计算工况", "", kLevelCase, "不列", readLevelCase},
+    {"运用", "运用条件", "", kOperation, "随工况，校核洪水位为非常，其余为正常", readOperation},
+    {"地区", "坝址地区", "", kRegion, "山区丘陵区", readRegion},
     {"Gs", "土粒比重", "", kAboveOne, "未给出，允许渗透坡降不校核", readGs},
     {"n", "孔隙率", "", kBetweenZeroAndOne, "未给出，允许渗透坡降不校核", readPorosity},
     {"安全系数", "渗透稳定安全系数", "", kAtLeastOne, "2.0", readSafetyFactor},
@@ -93,6 +141,7 @@ const std::array<OptionalInput, 9> kOptionalInputs{{
     {"k上限", "渗透系数上限", "10^-8 m/s", kPositive, "未给出，不列 k 的范围", readKHigh},
     {"冻深", "冻结深度", "m", kNotNegative, "未给出，不校核冻深", readFrostDepth},
     {"底高程", "坝基底面高程", "m", "", "未给出，只列高度，不列高程", readFoundationElevation},
+    {"实测渗流量", "量水堰实测的全坝渗流量", "L/s", kNotNegative, "未给出，不反算 k", readMeasuredDischarge},
 }};
 
 std::string readOptionalInput(CaseOptions& options, const OptionalInput& input, std::string_view text) {

@@ -1,11 +1,13 @@
 #pragma once
 // What an engineer may say about a case beyond the ten numbers of the window: the dam's grade,
-// its operating condition, the soil's particle density and porosity for the allowable exit
-// gradient, the range of k, the frost depth and the foundation's elevation. The window has
+// the reservoir level the case stands for (工况) and its operating condition, the region, the
+// soil's particle density and porosity for the allowable exit gradient, the range of k, the
+// frost depth and the foundation's elevation. The window has
 // none of them; a table may have a column for each, found by its header like the ten. A value
 // not given leaves its check 未校核 (or takes its default), never a silent pass.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,15 +19,51 @@ enum class Operation {
     Unusual,  // 非常运用
 };
 
+// Where the dam stands: the freeboard under unusual operation asks more on the plains and the
+// coast, where a flood spreads further.
+enum class Region {
+    MountainsAndHills,  // 山区、丘陵区
+    PlainsAndCoast,     // 平原、滨海区
+};
+
+// The reservoir level a case stands for, as an appraisal runs them.
+enum class LevelCase {
+    NotGiven,
+    NormalPool,     // 正常蓄水位
+    DesignFlood,    // 设计洪水位
+    CheckFlood,     // 校核洪水位
+    RapidDrawdown,  // 库水位骤降: unsteady, which this steady method does not compute
+    Other,          // any other name an engineer gives, shown as written
+};
+
+// The 工况 as written, kept in the case itself so that the case stays one block of bytes: up to
+// kLongest bytes of UTF-8, cut before a character, and whether it was cut.
+class LevelCaseName {
+public:
+    static constexpr std::size_t kLongest = 90;  // thirty Chinese characters
+    void assign(std::string_view utf8);
+    std::string_view text() const { return {bytes_.data(), size_}; }
+    bool shortened() const { return shortened_; }
+
+private:
+    std::array<char, kLongest> bytes_{};
+    std::size_t size_ = 0;
+    bool shortened_ = false;
+};
+
 struct CaseOptions {
     std::optional<int> grade;  // 级别 1 … 5
-    Operation operation = Operation::Normal;
+    LevelCase levelCase = LevelCase::NotGiven;
+    LevelCaseName levelCaseName;         // with levelCase given
+    std::optional<Operation> operation;  // 运用 as given; operationOf gives the one that holds
+    Region region = Region::MountainsAndHills;
     std::optional<double> Gs;                   // soil particle specific gravity
     std::optional<double> n;                    // porosity
     double safetyFactor = 2.0;                  // critical ÷ allowable exit gradient
     std::optional<double> kLow, kHigh;          // the range of k, 10^-8 m/s
     std::optional<double> frostDepth;           // m
     std::optional<double> foundationElevation;  // m, where the section's y = 0 lies
+    std::optional<double> measuredDischarge;    // L/s, the whole dam's, read at the weir
 };
 
 // One optional quantity: its header in a table, its name and unit as the sheet shows them,
@@ -43,7 +81,11 @@ struct OptionalInput {
     std::string (*read)(CaseOptions& options, std::string_view text);
 };
 
-extern const std::array<OptionalInput, 9> kOptionalInputs;
+extern const std::array<OptionalInput, 12> kOptionalInputs;
+
+// The operating condition that holds: 运用 when given, else the one its 工况 implies (a check
+// flood is unusual operation, any other level normal).
+Operation operationOf(const CaseOptions& options);
 
 // One input's text as a table's cell or the window's 计算书选项 gives it: blanks around it set
 // aside, an empty one not given (and not read), any other read into the options. Returns what

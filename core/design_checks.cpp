@@ -1,5 +1,7 @@
 #include "core/design_checks.h"
 
+#include <algorithm>
+
 #include "core/dam_section.h"
 #include "core/seepage.h"
 #include "core/seepage_line_geometry.h"
@@ -8,17 +10,25 @@ namespace veltrane::core {
 namespace {
 
 // What the standard asks of one value for each grade, 1 to 5, and whether each figure could be
-// confirmed from a public copy of the standard (otherwise it is shown as 参考值).
+// confirmed from a public copy of the standard's current edition (otherwise it is shown as
+// 参考值).
 struct ByGrade {
     std::array<double, 5> required;
     std::array<bool, 5> confirmed;
 };
 
-constexpr ByGrade kDrainAboveTailwater{{1.0, 1.0, 0.5, 0.5, 0.5}, {false, false, false, false, false}};
+constexpr std::array<bool, 5> kNoneConfirmed{false, false, false, false, false};
+constexpr ByGrade kDrainAboveTailwater{{1.0, 1.0, 0.5, 0.5, 0.5}, kNoneConfirmed};
 // The safety margin A of the crest above the still reservoir level, wave run-up and wind
-// set-up not included; unusual operation as for mountains and hills.
-constexpr ByGrade kFreeboardNormal{{1.5, 1.0, 0.7, 0.5, 0.5}, {false, false, false, true, true}};
-constexpr ByGrade kFreeboardUnusual{{0.7, 0.5, 0.4, 0.3, 0.3}, {false, false, false, true, true}};
+// set-up not included. Under unusual operation it depends on the region.
+constexpr ByGrade kFreeboardNormal{{1.5, 1.0, 0.7, 0.5, 0.5}, kNoneConfirmed};
+constexpr ByGrade kFreeboardUnusualHills{{0.7, 0.5, 0.4, 0.3, 0.3}, kNoneConfirmed};
+constexpr ByGrade kFreeboardUnusualPlains{{1.0, 0.7, 0.5, 0.3, 0.3}, kNoneConfirmed};
+
+const ByGrade& freeboardTable(const CaseOptions& options) {
+    if (operationOf(options) == Operation::Normal) return kFreeboardNormal;
+    return options.region == Region::MountainsAndHills ? kFreeboardUnusualHills : kFreeboardUnusualPlains;
+}
 
 DesignCheckResult judged(DesignCheck check, bool passes, std::array<CheckNumber, 4> numbers) {
     return {check, passes ? Outcome::Passed : Outcome::Warning, numbers, {}, false};
@@ -28,43 +38,60 @@ DesignCheckResult notChecked(DesignCheck check, std::string_view because, std::a
     return {check, Outcome::NotChecked, numbers, because, false};
 }
 
-// A value against what its grade asks. Without the grade, a warning only when the value fails
-// even the least that any grade asks (grade 5's); else 未校核. A comparison with a NaN fails.
+// A value against what its grade asks. Without the grade, judged against the most any grade
+// asks when it meets even that, against the least when it fails even that, and 未校核 between,
+// where the grade decides. A comparison with a NaN fails.
 DesignCheckResult againstGrade(DesignCheck check, std::string_view name, double value, const std::optional<int>& grade,
                                const ByGrade& table) {
-    const std::size_t row = grade ? static_cast<std::size_t>(*grade - 1) : table.required.size() - 1;
-    const double required = table.required[row];
-    if (!grade && value >= required) return notChecked(check, "未给出级别", {{{name, value}}});
+    const auto [least, most] = std::minmax_element(table.required.begin(), table.required.end());
+    const auto row = grade ? table.required.begin() + (*grade - 1) : value >= *most ? most : least;
+    const double required = *row;
+    if (!grade && value >= *least && !(value >= *most)) return notChecked(check, "未给出级别", {{{name, value}}});
     DesignCheckResult result = judged(check, value >= required, {{{name, value}, {"要求值", required}}});
-    result.referenceValue = !table.confirmed[row];
+    result.referenceValue = !table.confirmed[static_cast<std::size_t>(row - table.required.begin())];
+    result.everyGrade = !grade;
     return result;
 }
 
 }  // namespace
 
 const std::array<DesignCheckDescription, 5> kDesignCheckDescriptions{{
-    {"排水体顶高出下游水位", "h − H2 ≥ 1.0 m（1、2 级坝），≥ 0.5 m（3～5 级坝）",
-     "SL 274—2001 第5.7节 堆石棱体排水（参考）", "排水体顶高出下游水位不足，棱体排水可能被淹没"},
-    {"坝顶超高", "Hd − H1 ≥ A（安全加高，按级别与运用条件）", "SL 274—2001 第5.3.1条 表5.3.1",
+    {"排水体顶高出下游水位", "h − H2 ≥ 1.0 m（1、2 级坝），≥ 0.5 m（3～5 级坝），H2 取下游最高水位",
+     "SL 274—2020 坝体排水·堆石棱体排水〔2001 版第5.7节〕", "排水体顶高出下游水位不足，棱体排水可能被淹没"},
+    {"坝顶超高", "Hd − H1 ≥ A（安全加高，按级别、运用条件与地区）",
+     "SL 274—2020 坝顶高程·安全加高表〔2001 版第5.3.1条 表5.3.1〕",
      "坝顶超高小于安全加高，计入波浪爬高与风壅水面高度后更为不足"},
-    {"浸润线在下游坝坡以下", "坡面与浸润线的最小距离 ≥ 0（坝顶下游边缘至排水体顶之间）",
-     "SL 274—2001 第5.7节 堆石棱体排水（参考）", "浸润线在排水体以上逸出至下游坝坡"},
-    {"浸润线低于冻结深度", "坡面与浸润线的最小距离 ≥ 冻深", "SL 274—2001 第5.7节 堆石棱体排水（参考）",
+    {"浸润线在下游坝坡以下", "坡面与浸润线的最小距离 ≥ 0（坝顶下游边缘至排水体顶之间）", "SL 274—2020 坝体排水（参考）",
+     "浸润线在排水体以上逸出至下游坝坡"},
+    {"浸润线低于冻结深度", "坡面与浸润线的最小距离 ≥ 冻深", "SL 274—2020 坝体排水（参考）",
      "浸润线距下游坡面小于冻结深度，坡面土体可能冻胀破坏"},
     {"渗流出口比降", "J = q ÷ (k·(H2 + a0)) ≤ [J] = (Gs − 1)·(1 − n) ÷ 安全系数",
      "GB 50286—2013《堤防工程设计规范》第3.2.2条（同一原则，参考）",
      "出口比降大于允许比降：出口须设满足反滤准则的反滤层保护"},
 }};
 
-std::array<DesignCheckResult, 5> designChecks(const Form1Fields& f, const CaseOptions& options,
-                                              std::optional<double> numericalExitGradient) {
-    const double H1 = f.H1.toDouble(), H2 = f.H2.toDouble(), Hd = f.Hd.toDouble(), h = f.h.toDouble();
+DesignCheckResult drainAboveTailwater(const Form1Fields& f, const CaseOptions& options,
+                                      std::optional<double> highestTailwater) {
+    const double H2 = f.H2.toDouble(), h = f.h.toDouble();
+    if (!highestTailwater || !(*highestTailwater > H2))
+        return againstGrade(DesignCheck::DrainAboveTailwater, "h − H2", h - H2, options.grade, kDrainAboveTailwater);
+    DesignCheckResult result = againstGrade(DesignCheck::DrainAboveTailwater, "h − H2max", h - *highestTailwater,
+                                            options.grade, kDrainAboveTailwater);
+    // The highest tailwater after what the check compares: the sheet says where it comes from.
+    const std::size_t shown = result.outcome == Outcome::NotChecked ? 1 : 2;
+    result.numbers[shown] = {"H2max", *highestTailwater};
+    result.projectTailwater = true;
+    return result;
+}
 
-    const DesignCheckResult drain =
-        againstGrade(DesignCheck::DrainAboveTailwater, "h − H2", h - H2, options.grade, kDrainAboveTailwater);
+std::array<DesignCheckResult, 5> designChecks(const Form1Fields& f, const CaseOptions& options,
+                                              std::optional<double> numericalExitGradient,
+                                              std::optional<double> highestTailwater) {
+    const double H1 = f.H1.toDouble(), Hd = f.Hd.toDouble();
+
+    const DesignCheckResult drain = drainAboveTailwater(f, options, highestTailwater);
     const DesignCheckResult freeboard =
-        againstGrade(DesignCheck::Freeboard, "Hd − H1", Hd - H1, options.grade,
-                     options.operation == Operation::Normal ? kFreeboardNormal : kFreeboardUnusual);
+        againstGrade(DesignCheck::Freeboard, "Hd − H1", Hd - H1, options.grade, freeboardTable(options));
 
     const SlopeCover cover = smallestCoverUnderDownstreamSlope(f);
     // x as the sheet's seepage line counts it, from the virtual point, so that y = y(x) there;

@@ -2,8 +2,8 @@
 // The checks a reviewer makes against the earth-rock dam design standard and the seepage
 // stability of the exit, beside the plausibility checks of core/plausibility_checks.h. Each
 // ends 通过, 警告 or 未校核: an optional input it needs that was not given leaves it 未校核
-// ("未给出，未校核"), unless the value fails every choice that input could make (a drain
-// under 0.5 m above the tailwater fails for every grade), which warns whatever it would be.
+// ("未给出，未校核"), unless every choice that input could make gives the same answer: a drain
+// 3 m above the tailwater passes for every grade, one under 0.5 m fails for every grade.
 
 #include <array>
 #include <optional>
@@ -15,8 +15,8 @@
 namespace veltrane::core {
 
 enum class DesignCheck {
-    DrainAboveTailwater,  // h − H2 ≥ 1.0 m for grades 1–2, ≥ 0.5 m for grades 3–5
-    Freeboard,            // Hd − H1 ≥ A by grade and operating condition
+    DrainAboveTailwater,  // h − H2 ≥ 1.0 m for grades 1–2, ≥ 0.5 m for grades 3–5, H2 the highest
+    Freeboard,            // Hd − H1 ≥ A by grade, operating condition and region
     LineBelowSlope,       // the line's smallest cover under the downstream slope ≥ 0
     LineBelowFrostDepth,  // that cover ≥ 冻深
     ExitGradient,         // J ≤ [J] = (Gs − 1)·(1 − n) ÷ 安全系数
@@ -39,6 +39,11 @@ struct DesignCheckResult {
     // Judged on a numerical solution's value (numbers[0]) rather than the formula's, which
     // follows it (numbers[1]).
     bool numerical = false;
+    // Judged without the grade, which would not change the outcome: (各级别均满足/均不满足).
+    bool everyGrade = false;
+    // The drain's top judged against the highest tailwater of the project's cases (numbers[2]),
+    // above this case's own.
+    bool projectTailwater = false;
 };
 
 // What each check is, in the order of DesignCheck: its title, condition, the clause it rests
@@ -60,7 +65,15 @@ inline constexpr std::string_view kNumericalExitGradientCondition =
 // In the order of DesignCheck, for fields a calculation completed. numericalExitGradient: the
 // largest gradient where the water leaves, from a numerical solution of the same section when
 // one was made; the exit gradient is then judged on it, the formula's J shown beside it.
+// highestTailwater: the highest H2 of the cases of the same dam, when the case is one of several;
+// the drain's top is then judged against it where it lies above the case's own.
 std::array<DesignCheckResult, 5> designChecks(const Form1Fields& f, const CaseOptions& options,
-                                              std::optional<double> numericalExitGradient = std::nullopt);
+                                              std::optional<double> numericalExitGradient = std::nullopt,
+                                              std::optional<double> highestTailwater = std::nullopt);
+
+// The first of them alone, for a sheet that learns the project's highest tailwater only once
+// every case is in.
+DesignCheckResult drainAboveTailwater(const Form1Fields& f, const CaseOptions& options,
+                                      std::optional<double> highestTailwater);
 
 }  // namespace veltrane::core

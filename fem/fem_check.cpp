@@ -8,16 +8,21 @@ namespace veltrane::fem {
 
 FemCheck checkWithFem(const core::Form1Fields& completed, const FemOptions& options) {
     FemCheck check;
-    const FemSeepage s = solveSeepage(completed, options);
+    // The mesh twice as coarse is solved first, from one coarser still: each starts from the
+    // solution before it, whose surface and seepage face are close to its own, and settles in
+    // a few iterations where from scratch it takes some thirty.
+    auto withRows = [&](int rows) {
+        FemOptions coarser = options;
+        coarser.mesh.rows = std::max(2, rows);
+        return coarser;
+    };
+    const FemSeepage coarsest = solveSeepage(completed, withRows(options.mesh.rows / 4));
+    const FemSeepage coarse = solveSeepage(completed, withRows(options.mesh.rows / 2), &coarsest);
+    check.error = coarse.error;
+    if (coarse.error != FemError::None) return check;
+    const FemSeepage s = solveSeepage(completed, options, &coarse);
     check.error = s.error;
     if (s.error != FemError::None) return check;
-    FemOptions coarser = options;
-    coarser.mesh.rows = std::max(2, options.mesh.rows / 2);
-    const FemSeepage coarse = solveSeepage(completed, coarser);
-    if (coarse.error != FemError::None) {
-        check.error = coarse.error;
-        return check;
-    }
     check.q = s.q;
     check.Q = completed.L.toDouble() * s.q;
     check.outflow = s.outflow;
@@ -34,6 +39,7 @@ FemCheck checkWithFem(const core::Form1Fields& completed, const FemOptions& opti
     const double formula = static_cast<double>(completed.Q.tenThousandths) / 1e4;
     check.deviation = (formula - check.Q) / check.Q * 100.0;
     check.net = flowNetOf(s, completed.k.toDouble());
+    check.coarseSurface = flowNetOf(coarse, completed.k.toDouble()).freeSurface;
     // Whatever the section, nothing but finite numbers leaves here.
     const double values[] = {check.q,           check.Q,           check.outflow,          check.qError,
                              check.exitPoint.x, check.exitPoint.y, check.exitError,        check.exitGradient,

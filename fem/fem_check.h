@@ -5,8 +5,10 @@
 // formula's values.
 //
 // The check is solved twice, on the default mesh and on one twice as coarse; the difference
-// is its stated accuracy. Whatever the section, it ends in bounded time and memory, with
-// either finite numbers or the reason why it was not made: never NaN nor infinity.
+// is its stated accuracy. The coarse mesh is solved first, started from a mesh coarser still,
+// and the default mesh from it (fem/seepage_solver.h). Whatever the section, it ends in
+// bounded time and memory, with either finite numbers or the reason why it was not made:
+// never NaN nor infinity.
 
 #include <string_view>
 #include <type_traits>
@@ -36,9 +38,10 @@ struct FemCheck {
     double exitGradient = 0;              // the largest hydraulic gradient in the elements where the water leaves
     core::SectionPoint exitGradientAt{};  // where that gradient was found (the element's centre)
     int nodes = 0, triangles = 0;
-    double meshSize = 0;  // the elements' height along the faces, m
-    int iterations = 0;
-    FlowNet net;  // the free surface, equipotentials and stream lines, for drawing
+    double meshSize = 0;        // the elements' height along the faces, m
+    int iterations = 0;         // on the default mesh, from the coarse mesh's solution
+    FlowNet net;                // the free surface, equipotentials and stream lines, for drawing
+    NetLine<32> coarseSurface;  // the free surface on the mesh twice as coarse: the line's accuracy
 };
 static_assert(std::is_trivially_copyable_v<FemCheck>);
 

@@ -1,14 +1,13 @@
 #include "fem/seepage_solver.h"
 
-#include <Eigen/SparseCholesky>
-#include <Eigen/SparseCore>
+#include "fem/band_matrix.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace veltrane::fem {
 namespace {
-
-using Matrix = Eigen::SparseMatrix<double>;
 
 // The mean over a triangle of max(L, 0), L linear between its corners' values.
 double positiveMean(double l0, double l1, double l2) {
@@ -54,88 +53,104 @@ Gradient gradientIn(const DamMesh& mesh, const std::vector<double>& head, const 
     return {gx / twiceArea, gy / twiceArea};
 }
 
-// Assembly and the linear solve on one sparsity pattern, analysed once.
+// A triangle's stiffness for k = 1: its lower-half entries (0,0), (1,0), (1,1), (2,0), (2,1),
+// (2,2) between its corners. Computed where it is used, from the corners: cheaper than the
+// memory to keep it.
+std::array<double, 6> stiffnessOf(const DamMesh& mesh, const std::array<int, 3>& t) {
+    std::array<double, 3> dx{}, dy{};
+    for (int a = 0; a < 3; ++a) {
+        const SectionPoint& p1 = mesh.nodes[static_cast<std::size_t>(t[(a + 1) % 3])];
+        const SectionPoint& p2 = mesh.nodes[static_cast<std::size_t>(t[(a + 2) % 3])];
+        dx[a] = p1.y - p2.y;
+        dy[a] = p2.x - p1.x;
+    }
+    const double twiceArea = dx[0] * dy[1] - dx[1] * dy[0];
+    std::array<double, 6> stiffness{};
+    std::size_t at = 0;
+    for (std::size_t a = 0; a < 3; ++a)
+        for (std::size_t b = 0; b <= a; ++b) stiffness[at++] = (dx[a] * dx[b] + dy[a] * dy[b]) / (2.0 * twiceArea);
+    return stiffness;
+}
+
+// Assembly and the linear solve in the band of the mesh's node numbering, the matrix assembled
+// afresh for each solve and factorized in place.
 class HeadSolver {
 public:
-    explicit HeadSolver(const DamMesh& mesh) {
-        const auto n = static_cast<Eigen::Index>(mesh.nodes.size());
-        std::vector<Eigen::Triplet<double>> pattern;
-        for (const auto& t : mesh.triangles)
-            for (int a : t)
-                for (int b : t) pattern.emplace_back(a, b, 1.0);
-        for (Eigen::Index i = 0; i < n; ++i) pattern.emplace_back(i, i, 1.0);
-        K_.resize(n, n);
-        K_.setFromTriplets(pattern.begin(), pattern.end());
-        K_.makeCompressed();
-        for (const auto& t : mesh.triangles) {
-            std::array<int, 9> entry{};
-            std::array<double, 9> stiffness{};
-            std::array<double, 3> dx{}, dy{};
-            for (int a = 0; a < 3; ++a) {
-                const SectionPoint& p1 = mesh.nodes[static_cast<std::size_t>(t[(a + 1) % 3])];
-                const SectionPoint& p2 = mesh.nodes[static_cast<std::size_t>(t[(a + 2) % 3])];
-                dx[a] = p1.y - p2.y;
-                dy[a] = p2.x - p1.x;
-            }
-            const double twiceArea = dx[0] * dy[1] - dx[1] * dy[0];
-            for (int a = 0; a < 3; ++a)
-                for (int b = 0; b < 3; ++b) {
-                    const auto ab = static_cast<std::size_t>(a * 3 + b);
-                    entry[ab] = static_cast<int>(&K_.coeffRef(t[a], t[b]) - K_.valuePtr());
-                    stiffness[ab] = (dx[a] * dx[b] + dy[a] * dy[b]) / (2.0 * twiceArea);
-                }
-            entries_.push_back(entry);
-            stiffness_.push_back(stiffness);
-        }
-        A_ = K_;
-        solver_.analyzePattern(A_);
-    }
+    explicit HeadSolver(const DamMesh& mesh) : mesh_(mesh), A_(static_cast<int>(mesh.nodes.size()), bandWidth(mesh)) {}
 
     // Each triangle conducting its own share of k (k = 1 here).
     void assemble(const std::vector<double>& conductivity) {
-        std::fill(K_.valuePtr(), K_.valuePtr() + K_.nonZeros(), 0.0);
-        for (std::size_t e = 0; e < entries_.size(); ++e)
-            for (std::size_t ab = 0; ab < 9; ++ab)
-                K_.valuePtr()[entries_[e][ab]] += conductivity[e] * stiffness_[e][ab];
+        conductivity_ = conductivity;
+        std::vector<double>& a = A_.values();
+        std::fill(a.begin(), a.end(), 0.0);
+        for (std::size_t e = 0; e < mesh_.triangles.size(); ++e) {
+            const auto& t = mesh_.triangles[e];
+            const std::array<double, 6> stiffness = stiffnessOf(mesh_, t);
+            std::size_t at = 0;
+            for (std::size_t p = 0; p < 3; ++p)
+                for (std::size_t q = 0; q <= p; ++q)
+                    A_.at(std::max(t[p], t[q]), std::min(t[p], t[q])) += conductivity[e] * stiffness[at++];
+        }
     }
 
-    // Solves for the free nodes, the held ones keeping the head they have. False when the
-    // factorization fails.
+    // Solves the system assembled last for the free nodes, the held ones keeping the head
+    // they have. False when the factorization fails.
     bool solve(const std::vector<char>& held, std::vector<double>& head) {
-        const auto n = K_.rows();
-        Eigen::VectorXd rhs(n);
-        for (Eigen::Index i = 0; i < n; ++i)
-            rhs[i] = held[static_cast<std::size_t>(i)] ? head[static_cast<std::size_t>(i)] : 0.0;
-        std::copy(K_.valuePtr(), K_.valuePtr() + K_.nonZeros(), A_.valuePtr());
+        const int n = A_.size(), width = A_.width();
+        auto isHeld = [&](int node) { return held[static_cast<std::size_t>(node)] != 0; };
+        // The right-hand side in place of the heads: the held ones' known, the others' none.
+        std::vector<double>& rhs = head;
+        for (int r = 0; r < n; ++r)
+            if (!isHeld(r)) rhs[static_cast<std::size_t>(r)] = 0.0;
         // Held rows and columns leave the system symmetric: their known heads move to the right.
-        for (Eigen::Index c = 0; c < n; ++c) {
-            const bool heldColumn = held[static_cast<std::size_t>(c)];
-            for (Matrix::InnerIterator it(A_, c); it; ++it) {
-                const auto r = it.row();
-                const bool heldRow = held[static_cast<std::size_t>(r)];
-                if (heldColumn && !heldRow) rhs[r] -= it.value() * head[static_cast<std::size_t>(c)];
-                if (heldColumn || heldRow) it.valueRef() = r == c ? 1.0 : 0.0;
+        for (int c = 0; c < n; ++c) {
+            if (!isHeld(c)) continue;
+            const double known = head[static_cast<std::size_t>(c)];
+            for (int r = std::max(0, c - width); r < c; ++r) {
+                if (!isHeld(r)) rhs[static_cast<std::size_t>(r)] -= A_.at(c, r) * known;
+                A_.at(c, r) = 0.0;
             }
+            for (int r = c + 1; r <= std::min(n - 1, c + width); ++r) {
+                if (!isHeld(r)) rhs[static_cast<std::size_t>(r)] -= A_.at(r, c) * known;
+                A_.at(r, c) = 0.0;
+            }
+            A_.at(c, c) = 1.0;
         }
-        solver_.factorize(A_);
-        if (solver_.info() != Eigen::Success) return false;
-        const Eigen::VectorXd x = solver_.solve(rhs);
-        for (Eigen::Index i = 0; i < n; ++i) head[static_cast<std::size_t>(i)] = x[i];
+        if (!A_.factorize()) return false;
+        A_.solve(rhs);
         return true;
     }
 
-    // What enters the body at each node (negative: what leaves), per metre, k = 1.
+    // What enters the body at each node (negative: what leaves), per metre, k = 1, under the
+    // conductivities assembled last.
     std::vector<double> inflow(const std::vector<double>& head) const {
-        const Eigen::Map<const Eigen::VectorXd> h(head.data(), static_cast<Eigen::Index>(head.size()));
-        const Eigen::VectorXd r = K_ * h;
-        return {r.data(), r.data() + r.size()};
+        std::vector<double> r(head.size(), 0.0);
+        for (std::size_t e = 0; e < mesh_.triangles.size(); ++e) {
+            const auto& t = mesh_.triangles[e];
+            const std::array<double, 6> stiffness = stiffnessOf(mesh_, t);
+            std::size_t at = 0;
+            for (std::size_t p = 0; p < 3; ++p)
+                for (std::size_t q = 0; q <= p; ++q) {
+                    const auto np = static_cast<std::size_t>(t[p]), nq = static_cast<std::size_t>(t[q]);
+                    const double k = conductivity_[e] * stiffness[at++];
+                    r[np] += k * head[nq];
+                    if (p != q) r[nq] += k * head[np];
+                }
+        }
+        return r;
     }
 
 private:
-    Matrix K_, A_;
-    std::vector<std::array<int, 9>> entries_;
-    std::vector<std::array<double, 9>> stiffness_;
-    Eigen::SimplicialLDLT<Matrix> solver_;
+    // The largest difference of two nodes' numbers in a triangle.
+    static int bandWidth(const DamMesh& mesh) {
+        int width = 0;
+        for (const auto& t : mesh.triangles)
+            width = std::max({width, std::abs(t[0] - t[1]), std::abs(t[1] - t[2]), std::abs(t[0] - t[2])});
+        return width;
+    }
+    const DamMesh& mesh_;
+    BandMatrix A_;
+    std::vector<double> conductivity_;
 };
 
 double pressureAt(const DamMesh& mesh, const std::vector<double>& head, int n) {
@@ -207,6 +222,53 @@ void findExit(FemSeepage& s, const std::vector<int>& boundary) {
     if (std::isfinite(t)) s.exitPoint = {a.x + t * fx, a.y + t * fy};
 }
 
+// The heads of a solution on another mesh of the same body (in metres) at each node of this
+// one (in units of H1), interpolated linearly in the triangle of the other mesh that holds
+// the node. The meshes stand on columns: the node's column strip is found by its x, its cell
+// by the row lines' heights at that x.
+std::vector<double> headsFrom(const FemSeepage& other, const DamMesh& mesh, double H1) {
+    const DamMesh& from = other.mesh;
+    auto point = [&](int n) {
+        const SectionPoint& p = from.nodes[static_cast<std::size_t>(n)];
+        return SectionPoint{p.x / H1, p.y / H1};
+    };
+    auto head = [&](int n) { return other.head[static_cast<std::size_t>(n)] / H1; };
+    std::vector<double> xs;
+    for (int i = 0; i < from.columns; ++i) xs.push_back(point(from.node(i, 0)).x);
+    std::vector<double> heads(mesh.nodes.size());
+    for (std::size_t n = 0; n < mesh.nodes.size(); ++n) {
+        const SectionPoint p = mesh.nodes[n];
+        const int i = std::clamp(static_cast<int>(std::upper_bound(xs.begin(), xs.end(), p.x) - xs.begin()) - 1, 0,
+                                 from.columns - 2);
+        const double a = xs[static_cast<std::size_t>(i)], b = xs[static_cast<std::size_t>(i) + 1];
+        const double t = std::clamp((p.x - a) / (b - a), 0.0, 1.0);
+        auto rowLine = [&](int j) {
+            const double ya = point(from.node(i, j)).y, yb = point(from.node(i + 1, j)).y;
+            return ya + t * (yb - ya);
+        };
+        int j = 0;
+        while (j + 2 < from.rows && rowLine(j + 1) <= p.y) ++j;
+        // Of the cell's triangles, the one the node lies in (the least outside it, at a face).
+        double best = -std::numeric_limits<double>::infinity(), value = 0.0;
+        for (int e : from.cell(i, j)) {
+            if (e < 0) continue;
+            const auto& tri = from.triangles[static_cast<std::size_t>(e)];
+            const SectionPoint q0 = point(tri[0]), q1 = point(tri[1]), q2 = point(tri[2]);
+            const double twiceArea = (q1.x - q0.x) * (q2.y - q0.y) - (q2.x - q0.x) * (q1.y - q0.y);
+            const double w1 = ((p.x - q0.x) * (q2.y - q0.y) - (q2.x - q0.x) * (p.y - q0.y)) / twiceArea;
+            const double w2 = ((q1.x - q0.x) * (p.y - q0.y) - (p.x - q0.x) * (q1.y - q0.y)) / twiceArea;
+            const double w0 = 1.0 - w1 - w2;
+            const double inside = std::min({w0, w1, w2});
+            if (inside > best) {
+                best = inside;
+                value = w0 * head(tri[0]) + w1 * head(tri[1]) + w2 * head(tri[2]);
+            }
+        }
+        heads[n] = value;
+    }
+    return heads;
+}
+
 }  // namespace
 
 FemError acceptedSection(const Form1Fields& f) {
@@ -231,7 +293,12 @@ FemError acceptedSection(const Form1Fields& f) {
     return FemError::None;
 }
 
-FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
+namespace {
+
+// The iteration on the mesh of the options, from scratch or from a solution on a coarser mesh.
+// From the latter it gives up (NoConvergence) where a band does not settle and no wider one
+// that did is left to end on, for the caller to start again from scratch.
+FemSeepage solveFrom(const Form1Fields& f, const FemOptions& options, const FemSeepage* coarser) {
     FemSeepage s;
     s.error = acceptedSection(f);
     if (s.error != FemError::None) return s;
@@ -263,6 +330,24 @@ FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
     // A wider band only leads the way to a narrower one, and settles less strictly.
     constexpr double kSaturationTolerance = 0.01, kLeadingTolerance = 10.0;
     double band = 0.5, narrowest = 0.5 / options.mesh.rows;
+    // The saturation of the triangles from the heads, across the band.
+    auto saturate = [&] {
+        for (std::size_t e = 0; e < triangles; ++e) {
+            const auto& t = mesh.triangles[e];
+            s.wetness[e] = saturation(pressureAt(mesh, head, t[0]), pressureAt(mesh, head, t[1]),
+                                      pressureAt(mesh, head, t[2]), band);
+        }
+    };
+    if (coarser) {
+        // The coarser mesh's band already settled: the heads, the seepage face's nodes where
+        // the water leaves (head = elevation there) and the saturation all start from it.
+        const double H1 = f.H1.toDouble();
+        head = headsFrom(*coarser, mesh, H1);
+        band = std::max(coarser->band / H1, narrowest);
+        for (std::size_t n = 0; n < nodes; ++n)
+            if (mesh.kinds[n] == NodeKind::SeepageFace) s.leaving[n] = head[n] >= mesh.nodes[n].y - 1e-9;
+        saturate();
+    }
     int stageStart = 0;
     struct Settled {
         std::vector<double> head, wetness;
@@ -340,6 +425,8 @@ FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
             wider.push_back({head, applied, s.leaving, band});
             band = std::max(0.5 * band, narrowest);
             startStage();
+            // The narrower band's saturation at once, from the heads that settled.
+            saturate();
         } else if (s.iterations - stageStart >= kStageIterations && !wider.empty()) {
             // This band does not settle: the surface ends on the last that did, settled strictly.
             head = wider.back().head;
@@ -348,6 +435,8 @@ FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
             band = narrowest = wider.back().band;
             wider.pop_back();
             startStage();
+        } else if (s.iterations - stageStart >= kStageIterations && coarser) {
+            break;
         }
     }
     // The flows come from the system the heads solved: assembled again from the saturation it had.
@@ -418,6 +507,19 @@ FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options) {
     s.outflow *= k * H1;
     for (double& v : s.release) v *= k * H1;
     return s;
+}
+
+}  // namespace
+
+FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options, const FemSeepage* coarser) {
+    if (coarser && coarser->error == FemError::None) {
+        FemSeepage s = solveFrom(f, options, coarser);
+        if (s.error != FemError::NoConvergence) return s;
+        FemSeepage again = solveFrom(f, options, nullptr);
+        again.iterations += s.iterations;
+        return again;
+    }
+    return solveFrom(f, options, nullptr);
 }
 
 double headAt(const FemSeepage& s, SectionPoint p) {

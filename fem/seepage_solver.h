@@ -27,8 +27,11 @@
 //     swings to and fro), again, until at the narrowest band no head moves by more than
 //     10^-4·H1 and the seepage face holds still; it ends with a reason where it does not
 //     settle in the iterations allowed.
-// The linear systems are solved by a sparse LDLᵀ factorization (Eigen), the pattern analysed
-// once.
+//   - Started from a solution on a coarser mesh of the same section (its heads interpolated,
+//     its seepage face and its last band taken over), the iteration settles that band and the
+//     narrower ones in a few iterations; where it does not, it starts again from scratch.
+// The linear systems are solved by an LDLᵀ factorization in the band of the mesh's node
+// numbering (fem/band_matrix.h).
 //
 // Units as the formula's: lengths in m, k in 10^-8 m/s, q in 10^-8 m²/s. Lengths are solved in
 // units of H1 and k is applied at the end: the same shape gives the same solution at any
@@ -89,7 +92,9 @@ struct FemSeepage {
 
 // Why the section is not taken, or FemError::None.
 FemError acceptedSection(const Form1Fields& f);
-FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options = {});
+// coarser: a solution of the same section on a coarser mesh to start from (none, or one that
+// failed: from scratch).
+FemSeepage solveSeepage(const Form1Fields& f, const FemOptions& options = {}, const FemSeepage* coarser = nullptr);
 
 // The head at a point of the body below the reservoir, interpolated linearly in its triangle;
 // NaN outside it.

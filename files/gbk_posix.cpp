@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include "files/gbk_native.h"
 #include "files/text_encoding.h"
 
 namespace veltrane::files {
@@ -31,11 +32,9 @@ std::optional<std::string> gbkFromUtf8(std::string_view utf8) {
     return convert("CP936", "UTF-8", utf8, utf8.size());
 }
 
-std::string utf8FromGbk(std::string_view gbk) {
-    // A GBK character of one byte is one in UTF-8 too, one of two bytes at most three.
-    std::optional<std::string> utf8 = convert("UTF-8", "CP936", gbk, gbk.size() * 3 / 2 + 4);
-    if (!utf8) return std::string(gbk);
-    return std::move(*utf8);
+std::optional<std::string> utf8FromWholeGbk(std::string_view gbk) {
+    // Each byte of GBK takes at most three in UTF-8: the euro sign's single 0x80 takes three.
+    return convert("UTF-8", "CP936", gbk, gbk.size() * 3);
 }
 
 }  // namespace veltrane::files

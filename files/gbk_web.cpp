@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/gbk_native.h"
 #include "files/text_encoding.h"
 #include "runtime/utf8.h"
 
@@ -80,9 +81,9 @@ std::optional<std::string> gbkFromUtf8(std::string_view utf8) {
     return gbk;
 }
 
-std::string utf8FromGbk(std::string_view gbk) {
+std::optional<std::string> utf8FromWholeGbk(std::string_view gbk) {
     std::string utf8;
-    utf8.reserve(gbk.size() * 3 / 2);
+    utf8.reserve(gbk.size() * 3);
     for (std::size_t i = 0; i < gbk.size(); ++i) {
         const auto lead = static_cast<unsigned char>(gbk[i]);
         char32_t character = lead;
@@ -90,7 +91,7 @@ std::string utf8FromGbk(std::string_view gbk) {
             character = kCharacters[0];
         } else if (lead > 0x80) {
             character = i + 1 < gbk.size() ? characterOf(lead, static_cast<unsigned char>(gbk[++i])) : 0;
-            if (character == 0) return std::string(gbk);  // as iconv: text it cannot convert whole stays as it was
+            if (character == 0) return std::nullopt;
         }
         appendUtf8(utf8, character);
     }

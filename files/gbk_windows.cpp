@@ -1,5 +1,6 @@
 // GBK by the system's own tables for code page 936, through UTF-16.
 
+#include "files/gbk_native.h"
 #include "files/text_encoding.h"
 #include "files/wide_text.h"
 
@@ -19,6 +20,6 @@ std::optional<std::string> recode(unsigned from, unsigned to, std::string_view t
 
 std::optional<std::string> gbkFromUtf8(std::string_view utf8) { return recode(kUtf8, kGbk, utf8); }
 
-std::string utf8FromGbk(std::string_view gbk) { return recode(kGbk, kUtf8, gbk).value_or(std::string(gbk)); }
+std::optional<std::string> utf8FromWholeGbk(std::string_view gbk) { return recode(kGbk, kUtf8, gbk); }
 
 }  // namespace veltrane::files

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
+#include "files/gbk_native.h"
 #include "runtime/utf8.h"
 
 namespace veltrane::files {
 namespace {
 
 constexpr unsigned char byteAt(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+
+constexpr bool isGbkLead(unsigned char byte) { return byte > 0x80 && byte < 0xFF; }
+constexpr bool isGbkTrail(unsigned char byte) { return byte >= 0x40 && byte != 0x7F && byte != 0xFF; }
+
+// How many bytes the character at i takes: two for a lead and a trail byte, else one.
+std::size_t gbkCharacterLength(std::string_view text, std::size_t i) {
+    return isGbkLead(byteAt(text, i)) && i + 1 < text.size() && isGbkTrail(byteAt(text, i + 1)) ? 2 : 1;
+}
 
 }  // namespace
 
@@ -49,12 +58,23 @@ std::size_t gbkLength(std::string_view text) {
             ++i;
             continue;
         }
-        if (i + 1 == text.size()) return i;
-        const unsigned char trail = byteAt(text, i + 1);
-        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return i;
+        if (gbkCharacterLength(text, i) != 2) return i;
         i += 2;
     }
     return i;
+}
+
+std::string utf8FromGbk(std::string_view gbk) {
+    if (std::optional<std::string> whole = utf8FromWholeGbk(gbk)) return std::move(*whole);
+    // Rare: a label with a pair the code page leaves unassigned. Character by character, so
+    // that only that pair is lost.
+    std::string utf8;
+    for (std::size_t i = 0; i < gbk.size();) {
+        const std::size_t length = gbkCharacterLength(gbk, i);
+        utf8 += utf8FromWholeGbk(gbk.substr(i, length)).value_or("\uFFFD");
+        i += length;
+    }
+    return utf8;
 }
 
 TextEncoding guessEncoding(std::string_view firstBytes) {

@@ -29,7 +29,8 @@ TextEncoding guessEncoding(std::string_view firstBytes);
 // The conversion itself, by the platform's own tables for code page 936 (gbk_posix.cpp,
 // gbk_windows.cpp); none when the text has a character GBK does not have.
 std::optional<std::string> gbkFromUtf8(std::string_view utf8);
-// And back, for well-formed GBK; text that cannot be converted comes back as it was.
+// And back. A byte pair the code page leaves unassigned, or a byte that begins no character,
+// becomes one U+FFFD, and the rest of the text still reads.
 std::string utf8FromGbk(std::string_view gbk);
 
 }  // namespace veltrane::files

@@ -78,7 +78,8 @@ QString droppedTable(const QMimeData* data) {
     if (data == nullptr || data->urls().size() != 1 || !data->urls().front().isLocalFile()) return {};
     const QFileInfo file(data->urls().front().toLocalFile());
     const QString suffix = file.suffix().toLower();
-    const bool table = suffix == u"csv" || suffix == u"tsv" || suffix == u"txt";
+    const bool table =
+        suffix == u"csv" || suffix == u"tsv" || suffix == u"txt" || suffix == u"xlsx" || suffix == u"xlsm";
     return table && file.isFile() ? file.filePath() : QString();
 }
 
@@ -219,8 +220,9 @@ void Form1::showAbout() {
 }
 
 void Form1::chooseTable() {
-    const QString table = dialogs_->askWhichFile(this, QStringLiteral("批量计算：选择工况表"), tableFolder_,
-                                                 QStringLiteral("工况表 (*.csv *.tsv *.txt);;所有文件 (*)"));
+    const QString table =
+        dialogs_->askWhichFile(this, QStringLiteral("批量计算：选择工况表"), tableFolder_,
+                               QStringLiteral("工况表 (*.csv *.tsv *.txt *.xlsx *.xlsm);;所有文件 (*)"));
     if (!table.isEmpty()) runTable(table);
 }
 

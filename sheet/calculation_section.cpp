@@ -65,6 +65,9 @@ void dischargeCells(std::string& out, const core::DischargeAtK& at) {
     cell(out, "number");
     appendNumber(out, at.k);
     out += "</td>";
+    cell(out, "number");
+    appendCentimetresPerSecond(out, at.k);
+    out += "</td>";
     if (at.error != 0) {
         out += "<td class=\"number\" colspan=\"4\">计算出错（运行时错误 " + std::to_string(at.error) + "）</td>";
         return;
@@ -95,6 +98,7 @@ void permeabilityRange(std::string& out, const CaseRecord& record) {
     }
     out +=
         "<table class=\"k-range\"><thead><tr><th>渗透系数</th><th class=\"number\"><i>k</i> (10<sup>−8</sup> m/s)</th>"
+        "<th class=\"number\"><i>k</i> (cm/s)</th>"
         "<th class=\"number\"><i>q</i> (10<sup>−8</sup> m<sup>2</sup>/s)</th>"
         "<th class=\"number\"><i>Q</i> (10<sup>−8</sup> m<sup>3</sup>/s)</th>"
         "<th class=\"number\"><i>Q</i> (m<sup>3</sup>/s)</th><th class=\"number\"><i>Q</i> (m<sup>3</sup>/d)</th>"

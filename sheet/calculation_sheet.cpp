@@ -3,6 +3,7 @@
 #include "sheet/case_record.h"
 #include "sheet/case_sections.h"
 #include "sheet/html_text.h"
+#include "sheet/project_groups.h"
 #include "sheet/section_drawing.h"
 #include "sheet/style_sheet.h"
 #include "sheet/summary_page.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr std::string_view kDocumentTitle = "堆石棱体排水土石坝渗流计算书";
 
 bool hasFemCheck(const CaseRecord& record);
+bool hasObservations(const CaseRecord& record);
 
 // The sections of a computed case's page, top to bottom: the basis of the method as a lead
 // paragraph, then the numbered sections. A further section is one more row, where it belongs
@@ -33,12 +35,20 @@ constexpr CaseSection kCaseSections[] = {
     {"浸润线", seepageLineSection},
     {"断面图", drawingSection},
     {"数值校核（有限元）", femSection, hasFemCheck, true},
+    {"实测对比", observedSection, hasObservations, true},
+    {"计算结论", conclusionSection},
 };
 
 bool hasFemCheck(const CaseRecord& record) { return record.computed && record.checkedWithFem; }
 
+bool hasObservations(const CaseRecord& record) {
+    return record.computed && (!record.readings.empty() || record.result.options.measuredDischarge);
+}
+
 // The pages a case takes.
-std::size_t pagesOf(const CaseRecord& record) { return hasFemCheck(record) ? 2 : 1; }
+std::size_t pagesOf(const CaseRecord& record) {
+    return 1 + (hasFemCheck(record) ? 1 : 0) + (hasObservations(record) ? 1 : 0);
+}
 
 constexpr std::string_view kSectionNumbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
 static_assert(std::size(kCaseSections) <= std::size(kSectionNumbers));
@@ -164,7 +174,8 @@ void numberCell(std::string& out, double value) {
 }
 
 void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed,
-                        std::string_view project, const fem::FemCheck* fem) {
+                        std::string_view project, const fem::FemCheck* fem,
+                        std::span<const core::PiezometerReading> readings) {
     CaseRecord record;
     record.computed = true;
     record.label.text = label;
@@ -179,6 +190,8 @@ void recordComputedCase(std::string& records, std::string_view label, const core
         record.checkedWithFem = true;
         record.fem = *fem;
     }
+    for (const core::PiezometerReading& reading : readings)
+        record.readings.push_back({{reading.name}, reading.x, reading.height});
     appendRecord(records, record, kLongestShownText);
 }
 
@@ -218,10 +231,13 @@ void CalculationSheet::write(const std::function<void(std::string_view)>& out) c
     }
     if (anyFemCheck) piece += femStyleSheet();
     piece += "</style>\n</head>\n<body>\n";
-    if (caseCount_ > 1) appendSummaryPage(piece, records_, caseCount_, calculationDate_);
+    // A project's drains are judged against the highest tailwater of all its cases.
+    const ProjectGroups groups(records_);
+    if (caseCount_ > 1) appendSummaryPage(piece, groups, caseCount_, calculationDate_);
 
     RecordReader reader(records_);
     for (std::size_t number = 1, page = 1; reader.next(record); ++number) {
+        groups.judgeWithinProject(record);
         Page(piece, programVersion_, calculationDate_, number, page, pageCount).write(record);
         page += pagesOf(record);
         if (piece.size() >= kPiece) {

@@ -22,9 +22,11 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "core/back_calculation.h"
 #include "core/computed_case.h"
 #include "core/quantities.h"
 #include "fem/fem_check.h"
@@ -48,8 +50,10 @@ using TypedTexts = std::array<std::string_view, core::kInputQuantities.size()>;
 // label: UTF-8; empty is shown as "工况 n", n counting cases from 1. project: the 工程 the case
 // belongs to, UTF-8, empty when not given. fem: the case's finite-element check, when it was
 // asked for (fem::checkWithFem); its page then follows the case's first.
+// readings: the case's piezometers, set against the computed line on a page of their own.
 void recordComputedCase(std::string& records, std::string_view label, const core::ComputedCase& computed,
-                        std::string_view project = {}, const fem::FemCheck* fem = nullptr);
+                        std::string_view project = {}, const fem::FemCheck* fem = nullptr,
+                        std::span<const core::PiezometerReading> readings = {});
 // typed: the case's ten fields as they stood, in core::kInputQuantities order; error worded
 // as in the table's error column.
 void recordFailedCase(std::string& records, std::string_view label, const TypedTexts& typed, std::string_view error,

@@ -45,6 +45,12 @@ void appendRecord(std::string& records, const CaseRecord& record, std::size_t li
         appendValue(records, record.drawable);
         appendValue(records, record.checkedWithFem);
         if (record.checkedWithFem) appendValue(records, record.fem);
+        appendValue(records, static_cast<std::uint32_t>(record.readings.size()));
+        for (const RecordedReading& reading : record.readings) {
+            appendText(records, reading.name, limit);
+            appendValue(records, reading.x);
+            appendValue(records, reading.height);
+        }
         return;
     }
     for (const ShownText& typed : record.typed) appendText(records, typed, limit);
@@ -78,6 +84,14 @@ bool RecordReader::next(CaseRecord& record) {
         value(record.drawable);
         value(record.checkedWithFem);
         if (record.checkedWithFem) value(record.fem);
+        std::uint32_t readings = 0;
+        value(readings);
+        record.readings.resize(readings);
+        for (RecordedReading& reading : record.readings) {
+            reading.name = text();
+            value(reading.x);
+            value(reading.height);
+        }
         return true;
     }
     for (ShownText& typed : record.typed) typed = text();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/computed_case.h"
 #include "core/quantities.h"
@@ -13,6 +14,14 @@
 #include "sheet/calculation_sheet.h"
 
 namespace veltrane::sheet {
+
+// A piezometer's reading: its name, x from the upstream toe and the water's height above the
+// foundation, m.
+struct RecordedReading {
+    ShownText name;
+    double x = 0.0;
+    double height = 0.0;
+};
 
 struct CaseRecord {
     bool computed = false;
@@ -24,6 +33,7 @@ struct CaseRecord {
     bool drawable = false;        // whether the section can be drawn to scale
     bool checkedWithFem = false;  // whether the finite-element check was asked for; then fem holds it
     fem::FemCheck fem{};
+    std::vector<RecordedReading> readings;  // the case's piezometers, in the table's order
     // A failed case: what was typed, and why it failed.
     std::array<ShownText, core::kInputQuantities.size()> typed;
     ShownText error;
@@ -38,6 +48,8 @@ public:
     explicit RecordReader(std::string_view records) : rest_(records) {}
     // False at the end.
     bool next(CaseRecord& record);
+    // The bytes not yet read.
+    std::size_t left() const { return rest_.size(); }
 
 private:
     ShownText text();

@@ -50,9 +50,13 @@ constexpr std::array<CheckDescription, core::kCheckCount> kCheckDescriptions{{
      "坡度、渗透系数或坝长不为正，或坝顶宽为负"},
 }};
 
-void outcomeCell(std::string& out, core::Outcome outcome) {
+// With everyGrade, the outcome the grade would not change: 通过（各级别均满足）.
+void outcomeCell(std::string& out, core::Outcome outcome, bool everyGrade = false) {
     cell(out, "outcome");
     out += outcome == core::Outcome::Passed ? "通过" : outcome == core::Outcome::Warning ? "警告" : "未校核";
+    if (everyGrade)
+        out += outcome == core::Outcome::Passed ? "<span class=\"every-grade\">（各级别均满足）</span>"
+                                                : "<span class=\"every-grade\">（各级别均不满足）</span>";
     out += "</td></tr>\n";
 }
 
@@ -108,7 +112,17 @@ void consequence(std::string& out, std::string_view warning, bool blocksDrawing 
     out += "</span>";
 }
 
-void designCheckRow(std::string& out, const core::DesignCheckResult& result) {
+// Which column of the freeboard table was taken: the operating condition, and under unusual
+// operation the region; "（按工况）" where the 工况 chose the condition.
+void freeboardColumn(std::string& out, const core::CaseOptions& options) {
+    const bool unusual = core::operationOf(options) == core::Operation::Unusual;
+    out += "；按";
+    out += unusual ? "非常运用" : "正常运用";
+    if (!options.operation && options.levelCase != core::LevelCase::NotGiven) out += "（按工况）";
+    if (unusual) out += options.region == core::Region::MountainsAndHills ? "、山区丘陵区" : "、平原滨海区";
+}
+
+void designCheckRow(std::string& out, const core::DesignCheckResult& result, const core::CaseOptions& options) {
     const core::DesignCheckDescription& check = core::kDesignCheckDescriptions[static_cast<std::size_t>(result.check)];
     out += rowClass(result.outcome);
     appendText(out, check.title);
@@ -122,6 +136,10 @@ void designCheckRow(std::string& out, const core::DesignCheckResult& result) {
         first = false;
         appendCheckNumber(out, number, result.referenceValue, result.numerical);
     }
+    if (result.check == core::DesignCheck::Freeboard) freeboardColumn(out, options);
+    if (result.projectTailwater) out += "（本工程各工况中最高的下游水位）";
+    // Without the grade the requirement shown is the most any grade asks where the value passes,
+    // the least where it fails; the outcome says "各级别均…".
     if (result.outcome == core::Outcome::NotChecked) {
         if (!first) out += "；";
         appendText(out, result.notCheckedBecause);
@@ -131,7 +149,7 @@ void designCheckRow(std::string& out, const core::DesignCheckResult& result) {
     out += "</td><td class=\"clause\">";
     appendText(out, check.clause);
     out += "</td>";
-    outcomeCell(out, result.outcome);
+    outcomeCell(out, result.outcome, result.everyGrade);
 }
 
 // A plausibility check that fails, in a row of the same table: its values and what it means.
@@ -156,6 +174,11 @@ void failedPlausibilityRow(std::string& out, const Form1Fields& f, const core::C
     outcomeCell(out, core::Outcome::Warning);
 }
 
+// Which edition is cited, and what of it could be confirmed where.
+constexpr std::string_view kEditionNote =
+    "依据 SL 274—2020《碾压式土石坝设计规范》（替代 2001 版；版本与 2021-02-28 实施据该标准公开的封面与前言核实）；"
+    "2020 版的条号与数值未能核实，条文按内容引用，方括号内为 2001 版条号。";
+
 // Where the water leaves, as a line that reaches the slope or not tells it.
 std::string_view whereItLeaves(bool reachesSlope) {
     return reachesSlope ? "逸出至排水体以上的下游坝坡" : "在排水体上游坡面逸出";
@@ -165,14 +188,12 @@ std::string_view whereItLeaves(bool reachesSlope) {
 // whether the water reaches the downstream slope above the drain, both covers side by side,
 // and which line to believe. Nothing where they agree, or where the check was not done.
 void whereTheLinesDisagree(std::string& out, const CaseRecord& record) {
-    if (!record.checkedWithFem) return;
+    const std::optional<bool> numericalReaches = numericalLineReachesSlope(record);
+    if (!numericalReaches) return;
     const core::DesignCheckResult& formula =
         record.review.designChecks[static_cast<std::size_t>(core::DesignCheck::LineBelowSlope)];
+    const bool formulaReaches = !*numericalReaches;
     const std::optional<double> numerical = numericalCoverUnderSlope(record.result.fields, record.fem);
-    if (formula.outcome == core::Outcome::NotChecked || !numerical) return;
-    const bool formulaReaches = formula.outcome == core::Outcome::Warning;
-    const bool numericalReaches = record.fem.exitFace == fem::ExitFace::Slope || *numerical < 0;
-    if (formulaReaches == numericalReaches) return;
     out += "<p class=\"case-note lines-disagree\">浸润线与下游坝坡：按公式的浸润线，坡面与浸润线的最小距离为 ";
     appendLength(out, formula.numbers[0].value);
     out += " m，";
@@ -180,7 +201,7 @@ void whereTheLinesDisagree(std::string& out, const CaseRecord& record) {
     out += "；按有限元解的浸润线（见数值校核），最小距离为 ";
     appendSupportedBy(out, *numerical, record.fem.exitError, 2);
     out += " m，";
-    out += whereItLeaves(numericalReaches);
+    out += whereItLeaves(*numericalReaches);
     out += "（出逸点高 ";
     appendSupportedBy(out, record.fem.exitPoint.y, record.fem.exitError, 2);
     out +=
@@ -195,12 +216,32 @@ void appendCheckNumberName(std::string& out, std::string_view name) {
         appendSymbol(out, "Jcr");
     else if (name == "J_FEM")
         out += "<i>J</i><sub>FEM</sub>";
+    else if (name == "H2max")
+        out += "<i>H</i><sub>2,max</sub>";
+    else if (name == "h − H2max")
+        out += "<i>h</i> − <i>H</i><sub>2,max</sub>";
     else
         appendFormula(out, name);
 }
 
 std::string_view plausibilityWarning(core::Check check) {
     return kCheckDescriptions[static_cast<std::size_t>(check)].warning;
+}
+
+std::optional<bool> numericalLineReachesSlope(const CaseRecord& record) {
+    if (!record.checkedWithFem) return std::nullopt;
+    const core::DesignCheckResult& formula =
+        record.review.designChecks[static_cast<std::size_t>(core::DesignCheck::LineBelowSlope)];
+    const std::optional<double> numerical = numericalCoverUnderSlope(record.result.fields, record.fem);
+    if (formula.outcome == core::Outcome::NotChecked || !numerical) return std::nullopt;
+    const bool formulaReaches = formula.outcome == core::Outcome::Warning;
+    const bool numericalReaches = record.fem.exitFace == fem::ExitFace::Slope || *numerical < 0;
+    if (formulaReaches == numericalReaches) return std::nullopt;
+    return numericalReaches;
+}
+
+std::string_view plausibilityTitle(core::Check check) {
+    return kCheckDescriptions[static_cast<std::size_t>(check)].title;
 }
 
 std::size_t warningCount(const core::CaseReview& review) {
@@ -220,7 +261,7 @@ void checksSection(std::string& out, const CaseRecord& record) {
         "<th>结论</th></tr></thead><tbody>\n";
     bool reference = false;
     for (const core::DesignCheckResult& result : record.review.designChecks) {
-        designCheckRow(out, result);
+        designCheckRow(out, result, record.result.options);
         reference = reference || result.referenceValue;
     }
     std::string passed;
@@ -240,7 +281,8 @@ void checksSection(std::string& out, const CaseRecord& record) {
     out +=
         "坝顶超高只比安全加高 <i>A</i>，未计波浪爬高与风壅水面高度，排水体顶另须高出波浪爬高："
         "这两条是必要条件，不是充分条件。";
-    if (reference) out += "参考值：未能在标准的公开文本中核实，仅供参考，使用前请按现行标准核对。";
+    out += kEditionNote;
+    if (reference) out += "参考值：未能核实，使用前请按 SL 274—2020 原文核对。";
     out += "</p>\n";
 }
 

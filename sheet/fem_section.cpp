@@ -164,9 +164,9 @@ void femSection(std::string& out, const CaseRecord& record) {
     out += "最大比降在距上游坝踵 " + textOf(appendLength, fem.exitGradientAt.x) + " m、高 " +
            textOf(appendLength, fem.exitGradientAt.y) + " m 的单元（单元中心）。";
     out += "网格：" + std::to_string(fem.nodes) + " 个节点，" + std::to_string(fem.triangles) +
-           " 个三角形单元，坡面处单元高约 " + runtime::significantFiguresText(fem.meshSize, 2) + " m；迭代 " +
-           std::to_string(fem.iterations) + " 次收敛。加粗一倍的网格所得 <i>q</i> 与之相差 " +
-           runtime::significantFiguresText(fem.qError, 2) + "（" +
+           " 个三角形单元，坡面处单元高约 " + runtime::significantFiguresText(fem.meshSize, 2) +
+           " m；自加粗一倍的网格之解起迭代 " + std::to_string(fem.iterations) +
+           " 次收敛。加粗一倍的网格所得 <i>q</i> 与之相差 " + runtime::significantFiguresText(fem.qError, 2) + "（" +
            runtime::significantFiguresText(relativeError * 100, 2) + " %），出逸点高度的估计误差 " +
            runtime::significantFiguresText(fem.exitError, 2) +
            " m（两种网格所得之差，至少为逸出面上节点的间距）：数值按此估计的离散误差取位。</p>\n";

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <optional>
 
 #include "core/derived_quantities.h"
@@ -5,6 +6,7 @@
 #include "runtime/currency.h"
 #include "sheet/case_sections.h"
 #include "sheet/html_text.h"
+#include "sheet/observed_comparison.h"
 
 namespace veltrane::sheet {
 namespace {
@@ -107,6 +109,17 @@ void fullPrecisionSection(std::string& out, const CaseRecord& record) {
         entries.add("▽坝顶", levels->crest, "m");
         entries.add("▽排水体顶", levels->drainTop, "m");
         entries.add("▽" + formula("x = Le") + " 处浸润线", levels->lineAtLe, "m");
+    }
+    const BackCalculation back = backCalculation(record);
+    if (back.formula) entries.add("<i>k</i><sub>反算</sub>", *back.formula, "10^-8 m/s");
+    if (back.fem) entries.add("<i>k</i><sub>反算</sub>（有限元）", *back.fem, "10^-8 m/s");
+    for (const RecordedReading& reading : record.readings) {
+        const ReadingAgainstLines against = againstLines(record, reading);
+        std::string name;
+        appendShown(name, reading.name);
+        if (!std::isnan(against.formula)) entries.add(name + " 处公式浸润线", against.formula, "m");
+        if (against.fem && !std::isnan(against.fem->height))
+            entries.add(name + " 处有限元浸润线", against.fem->height, "m");
     }
     out += "</ul>\n";
 }

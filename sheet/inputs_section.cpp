@@ -32,30 +32,33 @@ std::string optionalSymbol(std::string_view header) {
     return static_cast<unsigned char>(header.front()) < 0x80 ? markup(appendSymbol, header) : std::string();
 }
 
-std::string optionalValue(const core::CaseOptions& o, std::size_t i) {
+// An optional input as the table shows it, by its header; empty when not given. 运用 and 地区
+// are always shown: the one that holds, and "（按工况）" where the 工况 chose it.
+std::string optionalValue(const core::CaseOptions& o, std::string_view symbol) {
     const auto shown = [](const std::optional<double>& value) {
         return value ? textOf(appendNumber, *value) : std::string();
     };
-    switch (i) {
-    case 0:
-        return o.grade ? std::to_string(*o.grade) : std::string();
-    case 1:
-        return o.operation == core::Operation::Normal ? "正常" : "非常";
-    case 2:
-        return shown(o.Gs);
-    case 3:
-        return shown(o.n);
-    case 4:
-        return textOf(appendNumber, o.safetyFactor);
-    case 5:
-        return shown(o.kLow);
-    case 6:
-        return shown(o.kHigh);
-    case 7:
-        return shown(o.frostDepth);
-    default:
-        return shown(o.foundationElevation);
+    if (symbol == "级别") return o.grade ? std::to_string(*o.grade) : std::string();
+    if (symbol == "工况") {
+        std::string name;
+        appendText(name, o.levelCaseName.text());
+        if (o.levelCaseName.shortened()) name += "…";
+        return name;
     }
+    if (symbol == "运用") {
+        std::string operation = core::operationOf(o) == core::Operation::Normal ? "正常" : "非常";
+        if (!o.operation && o.levelCase != core::LevelCase::NotGiven) operation += "（按工况）";
+        return operation;
+    }
+    if (symbol == "地区") return o.region == core::Region::MountainsAndHills ? "山区丘陵区" : "平原滨海区";
+    if (symbol == "Gs") return shown(o.Gs);
+    if (symbol == "n") return shown(o.n);
+    if (symbol == "安全系数") return textOf(appendNumber, o.safetyFactor);
+    if (symbol == "k下限") return shown(o.kLow);
+    if (symbol == "k上限") return shown(o.kHigh);
+    if (symbol == "冻深") return shown(o.frostDepth);
+    if (symbol == "底高程") return shown(o.foundationElevation);
+    return shown(o.measuredDischarge);
 }
 
 // The levels among the ten inputs, by their symbol.
@@ -129,6 +132,12 @@ void inputsSection(std::string& out, const CaseRecord& record) {
                   elevationOf(quantity, levels)};
         if (record.computed) {
             item.value = textOf(appendNumber, (f.*quantity.field).toDouble());
+            // Soil reports give k in cm/s.
+            if (quantity.symbol == "k") {
+                item.unit += "（";
+                appendCentimetresPerSecond(item.unit, f.k.toDouble());
+                item.unit += " cm/s）";
+            }
         } else {
             item.valueClass = "number typed";
             appendShown(item.value, record.typed[i]);
@@ -136,23 +145,24 @@ void inputsSection(std::string& out, const CaseRecord& record) {
         }
         items.push_back(std::move(item));
     }
-    // The optional inputs that were given (运用 and 安全系数 always are, by their defaults) in
-    // the table; those not given named in one line beneath it.
+    // The optional inputs that were given (运用, 地区 and 安全系数 always are, by their defaults)
+    // in the table; those not given named in one line beneath it.
     std::string missing;
     if (record.computed) {
-        for (std::size_t i = 0; i < core::kOptionalInputs.size(); ++i) {
-            const core::OptionalInput& input = core::kOptionalInputs[i];
-            std::string value = optionalValue(options, i);
+        for (const core::OptionalInput& input : core::kOptionalInputs) {
+            std::string value = optionalValue(options, input.symbol);
             if (value.empty()) {
                 missing += missing.empty() ? "" : "、";
                 appendText(missing, input.name);
                 continue;
             }
-            items.push_back({optionalSymbol(input.symbol),
-                             markup(appendText, input.name),
-                             value,
-                             markup(appendUnit, input.unit),
-                             {}});
+            std::string unit = markup(appendUnit, input.unit);
+            if (input.symbol == "k下限" || input.symbol == "k上限") {
+                unit += "（";
+                appendCentimetresPerSecond(unit, input.symbol == "k下限" ? *options.kLow : *options.kHigh);
+                unit += " cm/s）";
+            }
+            items.push_back({optionalSymbol(input.symbol), markup(appendText, input.name), value, unit, {}});
         }
     }
     appendItems(out, items, levels.has_value());

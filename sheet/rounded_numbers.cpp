@@ -1,6 +1,9 @@
 #include "sheet/rounded_numbers.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "runtime/rounded_text.h"
 
@@ -30,6 +33,25 @@ void appendGradient(std::string& out, double gradient) {
 
 void appendFourFigures(std::string& out, double value) {
     if (!appendIfNotFinite(out, value)) out += runtime::significantFiguresText(value, 4);
+}
+
+void appendCentimetresPerSecond(std::string& out, double k) {
+    const double cmPerSecond = k * 1e-6;
+    if (appendIfNotFinite(out, cmPerSecond)) return;
+    if (cmPerSecond == 0) {
+        out += "0";
+        return;
+    }
+    // printf rounds the mantissa and carries into the exponent (9.999e-5 → 1.00e-04).
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2e", cmPerSecond);
+    const std::string_view written(text);
+    const std::size_t e = written.find('e');
+    out += written.substr(0, e);
+    out += "×10<sup>";
+    const int exponent = std::atoi(text + e + 1);
+    if (exponent < 0) out += "−";
+    out += std::to_string(std::abs(exponent)) + "</sup>";
 }
 
 int decimalsSupportedBy(double error, int most) {

@@ -21,6 +21,10 @@ void appendGradient(std::string& out, double gradient);
 // Four significant figures: "503.2", "0.001006", "1.006E-07".
 void appendFourFigures(std::string& out, double value);
 
+// k given in 10^-8 m/s as soil reports give it, in cm/s to three significant figures, as markup:
+// 100 → "1.00×10<sup>−4</sup>".
+void appendCentimetresPerSecond(std::string& out, double k);
+
 // The decimals a value whose estimated error is `error` deserves: down to the decimal where the
 // error's first significant digit stands (0.4 → 1, 0.04 → 2, 0.099 → 2, 4 → 0), never fewer
 // than none and never more than `most`; an error of zero, or one that is no number, leaves

@@ -231,12 +231,16 @@ void seepageLine(SvgCanvas& svg, const Layout& l) {
     svg.polyline(l.virtualSeepage, "seepage-virtual");
     svg.polyline(l.seepage, "seepage");
     svg.polyline(l.correction, "seepage-sketch");
+    // Each sketch's label under it, inside the fill: over the correction it would meet the crest
+    // line of a dam with little freeboard, and over the drain's face the drain's top and its
+    // elevation.
     const PaperPoint bend = l.correction[l.correction.size() / 3];
-    svg.text({bend.x + 0.8, bend.y - 1.2}, plain("示意"), Anchor::Start, "note seepage-note");
+    svg.text({bend.x + 0.8, bend.y + 4.4}, plain("示意"), Anchor::Start, "note seepage-note");
     if (!l.beyondLe.empty()) {
         svg.polyline(l.beyondLe, "seepage-sketch");
-        svg.circle(l.beyondLe.back(), 0.55, "virtual");
-        svg.text({l.beyondLe.back().x + 1.2, l.beyondLe.back().y + 2.6}, plain("示意"), Anchor::Start,
+        const PaperPoint end = l.beyondLe.back();
+        svg.circle(end, 0.55, "virtual");
+        svg.text({end.x + 1.2, std::max(end.y + 2.6, l.drainTop.y + 3.4)}, plain("示意"), Anchor::Start,
                  "note seepage-note");
     }
     svg.circle(l.exitPoint, 0.8, "exit");

@@ -63,10 +63,10 @@ td.outcome { white-space: nowrap; font-weight: bold; }
 .consequence { display: block; font-size: 7pt; color: #8a4b00; }
 table.checks { table-layout: fixed; }
 table.checks th:nth-child(1) { width: 17%; }
-table.checks th:nth-child(2) { width: 31%; }
+table.checks th:nth-child(2) { width: 29%; }
 table.checks th:nth-child(3) { width: 26%; }
 table.checks th:nth-child(4) { width: 19%; }
-table.checks th:nth-child(5) { width: 7%; }
+table.checks th:nth-child(5) { width: 9%; }
 td.clause { font-size: 7pt; color: #333; }
 tr.warning td { background: #fdf1d8; }
 tr.warning td.outcome { color: #8a4b00; }
@@ -75,7 +75,14 @@ tr.not-checked td.outcome { color: #666; }
 table.seepage { font-size: 7pt; }
 table.seepage th:first-child { text-align: left; }
 table.seepage td.face, table.seepage th:last-child { border-left: 0.1mm solid #999; }
-table.summary { font-size: 8.5pt; line-height: 1.5; margin-top: 2mm; }
+table.summary { font-size: 7.5pt; line-height: 1.4; margin-top: 1mm; table-layout: fixed; }
+table.summary th { white-space: normal; }
+table.summary td.name { white-space: normal; overflow-wrap: anywhere; }
+table.summary td.warnings { font-size: 6.5pt; line-height: 1.2; }
+h2.project { font-size: 9pt; margin: 3mm 0 0; overflow-wrap: anywhere; }
+.conclusion { margin: 0.3mm 0 0; font-size: 7pt; line-height: 1.25; }
+.conclusion p { margin: 0 0 0.3mm; text-align: justify; }
+td.outcome .every-grade { display: block; font-size: 6pt; font-weight: normal; white-space: normal; }
 tr.governing td { background: #eef5e9; }
 td.failed { color: #a00; }
 ul.full-precision { margin: 0; padding: 0; list-style: none; font-size: 6pt; line-height: 1.25; color: #222; }
@@ -118,6 +125,10 @@ svg .leader { stroke: #111; stroke-width: 0.15; }
 svg .arrow { fill: #111; }
 svg .bar-dark { fill: #111; stroke: #111; stroke-width: 0.15; }
 svg .bar-light { fill: #fff; stroke: #111; stroke-width: 0.15; }
+svg .observed { fill: #15803d; stroke: none; }
+svg .observed-level { stroke: #15803d; stroke-width: 0.25; }
+svg .observed-name { font-size: 2.2px; fill: #15803d; stroke: #fff; stroke-width: 0.5px; paint-order: stroke; }
+table.observed td.note { font-size: 7.5pt; }
 )";
 }
 

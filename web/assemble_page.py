@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Puts the page together as one file: the template with its style, the photograph, the icon,
-the page's script, the table worker's script and the engine (script with the WebAssembly
-inside) all written into it, and a Content-Security-Policy that lets in exactly these two
+the page's script, the table worker's script, the engine's script and its WebAssembly module
+(base64, in a data block the page compiles itself: the page's policy lets no fetch() load it)
+all written into it, and a Content-Security-Policy that lets in exactly these two
 scripts, this one style sheet, the sheet's style sheet (a sheet the page opens in a tab of its
 own lives under the page's policy), a worker the page makes of its own scripts, and nothing
 from anywhere else."""
@@ -25,7 +26,8 @@ def source_hash(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
 
 
-def main(template, style, page_script, worker_script, engine_script, sheet_sample, photograph, icon, version, out):
+def main(template, style, page_script, worker_script, engine_script, engine_module, sheet_sample, photograph, icon, version,
+         out):
     style_text = read_text(style).replace("@PHOTOGRAPH@", read_base64(photograph))
     scripts = [read_text(page_script), read_text(engine_script)]
     worker_text = read_text(worker_script)
@@ -52,6 +54,7 @@ def main(template, style, page_script, worker_script, engine_script, sheet_sampl
         "PAGE_SCRIPT": scripts[0],
         "ENGINE_SCRIPT": scripts[1],
         "WORKER_SCRIPT": worker_text,
+        "ENGINE_MODULE": read_base64(engine_module),
     }
     # One pass, so that nothing inserted is read as a marker.
     page = re.sub(r"@([A-Z_]+)@", lambda m: values[m.group(1)], read_text(template))
@@ -60,7 +63,7 @@ def main(template, style, page_script, worker_script, engine_script, sheet_sampl
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 11:
-        sys.exit("usage: assemble_page.py TEMPLATE STYLE PAGE_SCRIPT WORKER_SCRIPT ENGINE_SCRIPT SHEET_SAMPLE PHOTOGRAPH ICON"
-                 " VERSION OUT")
+    if len(sys.argv) != 12:
+        sys.exit("usage: assemble_page.py TEMPLATE STYLE PAGE_SCRIPT WORKER_SCRIPT ENGINE_SCRIPT ENGINE_MODULE SHEET_SAMPLE"
+                 " PHOTOGRAPH ICON VERSION OUT")
     main(*sys.argv[1:])

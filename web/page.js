@@ -55,9 +55,9 @@ function createControl(control) {
   if (control.kind == "label") element.style.textAlign = control.align;
   if (control.font) element.style.font = cssFont(control.font);
   if (control.colour) element.style.color = control.colour;
-  // Tab follows the tab indexes; positive ones, so that the window comes before the rest of
-  // the page. Labels take no focus.
-  if (control.kind != "label") element.tabIndex = control.tabIndex + 1;
+  // Tab follows the order of the elements, which stand in the order of the tab indexes.
+  // Labels take no focus.
+  if (control.kind != "label") element.tabIndex = 0;
   return element;
 }
 
@@ -69,6 +69,7 @@ function buildWindow(description) {
 
   const form = description.window;
   document.title = form.caption;
+  document.getElementById("PageHeading").textContent = form.caption;
   document.getElementById("WindowCaption").textContent = form.caption;
   document.querySelector(".title-icon").src = document.querySelector("link[rel=icon]").href;
   const client = document.getElementById("ClientArea");
@@ -79,26 +80,80 @@ function buildWindow(description) {
   client.setAttribute("aria-label", form.caption);
   client.setAttribute("role", "group");
 
+  // Each control's element, put into its parent in the order of the tab indexes, which is
+  // then the order of Tab and of a screen reader.
   const elements = new Map([[form.name, client]]);
-  for (const control of description.controls) {
-    const element = createControl(control);
-    elements.get(control.parent).appendChild(element);
-    elements.set(control.name, element);
-  }
+  for (const control of description.controls) elements.set(control.name, createControl(control));
+  const inTabOrder = [...description.controls].sort((a, b) => a.tabIndex - b.tabIndex);
+  for (const control of inTabOrder) elements.get(control.parent).appendChild(elements.get(control.name));
   const picture = description.controls.find((control) => control.kind == "pictureBox");
   if (picture) elements.get(picture.name).setAttribute("aria-label", form.caption);
   return elements;
 }
 
-// On a screen narrower than the window, the whole window shrinks to fit; it never grows.
-function fitWindow() {
-  const place = document.getElementById("WindowPlace");
-  const frame = document.getElementById("WindowFrame");
-  const available = document.documentElement.clientWidth - 2 * place.getBoundingClientRect().left;
-  const scale = Math.min(1, available / frame.offsetWidth);
-  frame.style.transform = scale < 1 ? `scale(${scale})` : "";
-  place.style.width = frame.offsetWidth * scale + "px";
-  place.style.height = frame.offsetHeight * scale + "px";
+// After each 计算 that ends with Q in its box, a screen reader reads Q out; a fresh element
+// each time, so that the same Q twice is read twice.
+function announceDischarge(discharge) {
+  const region = document.getElementById("Announcement");
+  if (discharge === null) return region.replaceChildren();
+  const line = document.createElement("span");
+  line.textContent = `渗流量 Q = ${discharge} 10^-8 m^3/s`;
+  region.replaceChildren(line);
+}
+
+// The case in the window, by the symbols of its ten quantities as the address carries it
+// (H1=30&H2=5…), each box's text as typed.
+function caseText(inputs) {
+  return new URLSearchParams(inputs.map((input) => [input.quantity, input.box.value])).toString();
+}
+
+// Fills the boxes from such a text; false, leaving them, when it names none of the quantities.
+function restoreCase(inputs, text) {
+  const given = new URLSearchParams(text);
+  if (!inputs.some((input) => given.has(input.quantity))) return false;
+  for (const input of inputs) input.box.value = given.get(input.quantity) ?? "";
+  return true;
+}
+
+// The last case typed comes back after a reload; a case in the page's address (a link made by
+// 复制链接) comes before it. Storage the browser refuses (a private window's, a full one) only
+// means the case is not remembered.
+const storedCase = "veltrane.case";
+
+function rememberCase(inputs) {
+  try {
+    localStorage.setItem(storedCase, caseText(inputs));
+  } catch {}
+}
+
+function storedCaseText() {
+  try {
+    return localStorage.getItem(storedCase) ?? "";
+  } catch {
+    return "";
+  }
+}
+
+// 复制链接: the case into the page's address, and the address onto the clipboard where the
+// browser allows it.
+function copyLink(inputs) {
+  const note = document.getElementById("LinkNote");
+  history.replaceState(null, "", "#" + caseText(inputs));
+  const inAddress = () => (note.textContent = "链接已写入地址栏，可从地址栏复制。");
+  if (!navigator.clipboard) return inAddress();
+  navigator.clipboard.writeText(location.href).then(() => (note.textContent = "链接已复制，地址栏中也是它。"), inAddress);
+}
+
+function startCaseMemory(description, elements) {
+  const inputs = description.inputs.map((input) => ({ quantity: input.quantity, box: elements.get(input.box) }));
+  if (!restoreCase(inputs, location.hash.slice(1))) restoreCase(inputs, storedCaseText());
+  rememberCase(inputs);
+  for (const input of inputs) input.box.addEventListener("input", () => rememberCase(inputs));
+  window.addEventListener("hashchange", () => restoreCase(inputs, location.hash.slice(1)) && rememberCase(inputs));
+  const linkButton = document.getElementById("LinkButton");
+  linkButton.addEventListener("click", () => copyLink(inputs));
+  linkButton.disabled = false;
+  return inputs;
 }
 
 function engineText(pointer) {
@@ -121,13 +176,15 @@ function showRuntimeError(error, title) {
   showErrorBox(error.report, title, error.number);
 }
 
-// A worker made of the worker's script and the engine's, as the page holds them.
+// A worker made of the worker's script and the engine's, as the page holds them, given the
+// engine's module compiled.
 function startWorker() {
   const scripts = [document.getElementById("TableWorker").textContent, document.getElementById("Engine").textContent];
   const source = URL.createObjectURL(new Blob(scripts, { type: "text/javascript" }));
   const worker = new Worker(source);
   worker.addEventListener("message", () => URL.revokeObjectURL(source), { once: true });
   worker.addEventListener("error", () => URL.revokeObjectURL(source), { once: true });
+  worker.postMessage({ kind: "engine", module: engine.module });
   return worker;
 }
 
@@ -163,7 +220,121 @@ function sheetFailed(reason) {
   showErrorBox(reason, sheetRun.title, "");
 }
 
-function startSheet() {
+// 计算书选项, asked before each 计算书 below the window: the fields the engine describes (the
+// inputs the batch reads beyond the ten, and the project and the case's name), each text read
+// by the batch's own reader; a value it refuses is said beside its field, and no sheet is made
+// until it is mended or cleared. What was typed is kept in the browser's storage under each
+// field's name; 清空 clears it.
+const sheetOptions = { boxes: [], reasons: [] };
+const storedSheetOptions = "veltrane.sheetOptions";
+
+function buildSheetOptions() {
+  const description = engineText(Module._veltrane_sheet_options());
+  document.getElementById("SheetOptionsTitle").textContent = description.title;
+  document.getElementById("SheetOptionsIntro").textContent = description.intro;
+  document.getElementById("SheetOptionsOk").textContent = description.ok;
+  document.getElementById("SheetOptionsCancel").textContent = description.cancel;
+  document.getElementById("SheetOptionsClear").textContent = description.clear;
+  const place = document.getElementById("SheetOptionFields");
+  for (const field of description.fields) {
+    const id = "SheetOption-" + field.remembered;
+    const label = document.createElement("label");
+    label.htmlFor = id;
+    label.textContent = field.caption;
+    const box = document.createElement("input");
+    Object.assign(box, { type: "text", id, name: field.remembered, autocomplete: "off", spellcheck: false });
+    box.setAttribute("aria-describedby", `${id}-reason ${id}-hint`);
+    const unit = document.createElement("span");
+    unit.className = "unit";
+    unit.textContent = field.unit;
+    const hint = document.createElement("p");
+    hint.className = "option-hint";
+    hint.id = id + "-hint";
+    hint.textContent = field.hint;
+    const reason = document.createElement("p");
+    reason.className = "option-reason";
+    reason.id = id + "-reason";
+    reason.hidden = true;
+    place.append(label, box, unit, reason, hint);
+    sheetOptions.boxes.push(box);
+    sheetOptions.reasons.push(reason);
+  }
+}
+
+function storedOptions() {
+  try {
+    return JSON.parse(localStorage.getItem(storedSheetOptions) ?? "{}");
+  } catch {
+    return {};
+  }
+}
+
+function rememberOptions(values) {
+  try {
+    if (values) localStorage.setItem(storedSheetOptions, JSON.stringify(values));
+    else localStorage.removeItem(storedSheetOptions);
+  } catch {}
+}
+
+// The fields read by the engine, each refusal said beside its field: the texts when every one
+// is taken, else null.
+function readSheetOptions() {
+  const texts = sheetOptions.boxes.map((box) => box.value);
+  texts.forEach((text, field) => Module.ccall("veltrane_set_sheet_option", null, ["number", "string"], [field, text]));
+  const reasons = engineText(Module._veltrane_sheet_option_reasons());
+  reasons.forEach((reason, field) => {
+    sheetOptions.reasons[field].textContent = reason;
+    sheetOptions.reasons[field].hidden = !reason;
+    sheetOptions.boxes[field].setAttribute("aria-invalid", String(Boolean(reason)));
+  });
+  return reasons.every((reason) => !reason) ? texts : null;
+}
+
+function openSheetOptions() {
+  const dialog = document.getElementById("SheetOptions");
+  if (!dialog.open) {
+    const remembered = storedOptions();
+    for (const box of sheetOptions.boxes) {
+      box.value = remembered[box.name] ?? "";
+      box.removeAttribute("aria-invalid");
+    }
+    for (const reason of sheetOptions.reasons) reason.hidden = true;
+    dialog.show();
+  }
+  sheetOptions.boxes[0].focus();
+}
+
+function closeSheetOptions() {
+  document.getElementById("SheetOptions").close();
+  document.getElementById("SheetButton").focus();
+}
+
+function acceptSheetOptions(event) {
+  event.preventDefault();
+  const texts = readSheetOptions();
+  if (!texts) return sheetOptions.boxes.find((box) => box.getAttribute("aria-invalid") == "true").focus();
+  rememberOptions(Object.fromEntries(sheetOptions.boxes.map((box) => [box.name, box.value])));
+  closeSheetOptions();
+  startSheet(texts);
+}
+
+function startSheetOptions() {
+  buildSheetOptions();
+  const dialog = document.getElementById("SheetOptions");
+  dialog.querySelector("form").addEventListener("submit", acceptSheetOptions);
+  document.getElementById("SheetOptionsCancel").addEventListener("click", closeSheetOptions);
+  document.getElementById("SheetOptionsClear").addEventListener("click", () => {
+    for (const box of sheetOptions.boxes) box.value = "";
+    readSheetOptions();
+    rememberOptions(null);
+    sheetOptions.boxes[0].focus();
+  });
+  dialog.addEventListener("keydown", (event) => {
+    if (event.key == "Escape") closeSheetOptions();
+  });
+}
+
+function startSheet(options) {
   if (sheetRun.worker) return;
   const pointer = Module._veltrane_read_case();
   if (!pointer) return;
@@ -183,7 +354,7 @@ function startSheet() {
     event.preventDefault();
     sheetFailed(`计算书未能生成：有限元校核在浏览器中意外中止（浏览器的报告：${event.message || "无"}）。\n\n窗口中输入的数值未受影响。`);
   };
-  worker.postMessage({ kind: "sheet", inputs });
+  worker.postMessage({ kind: "sheet", inputs, options });
 }
 
 // 批量计算: one table at a time, in a worker made of the worker's script and the engine's.
@@ -288,7 +459,8 @@ function startTools() {
   const sheetButton = document.getElementById("SheetButton");
   const tableButton = document.getElementById("TableButton");
   const picker = document.getElementById("TablePicker");
-  sheetButton.addEventListener("click", startSheet);
+  startSheetOptions();
+  sheetButton.addEventListener("click", openSheetOptions);
   tableButton.addEventListener("click", () => picker.click());
   picker.addEventListener("change", () => {
     if (picker.files.length) startTable(picker.files[0]);
@@ -307,16 +479,41 @@ function startWindow() {
   const button = description.controls.find((control) => control.kind == "commandButton");
   Module.showRuntimeError = (error) => showRuntimeError(error, description.applicationTitle);
   sheetRun.title = description.applicationTitle;
-  elements.get(button.name).addEventListener("click", () => Module._veltrane_calculate());
+  const inputs = startCaseMemory(description, elements);
+  const discharge = elements.get(description.dischargeBox);
+  elements.get(button.name).addEventListener("click", () => {
+    const ended = Module._veltrane_calculate();
+    rememberCase(inputs);
+    announceDischarge(ended ? discharge.value : null);
+  });
   startTools();
-  fitWindow();
-  window.addEventListener("resize", fitWindow);
-  // The window opens with the focus on its first control, so no box shows a caret.
+  // The window opens with the focus on its first control, so no box shows a caret; the page
+  // stays where it opens, its top in sight, however far the browser is zoomed.
   const first = description.controls.reduce((a, b) => (b.tabIndex < a.tabIndex ? b : a));
-  elements.get(first.name).focus();
+  elements.get(first.name).focus({ preventScroll: true });
   document.getElementById("Loading").remove();
   document.body.dataset.ready = "true";
   document.body.dataset.readyAt = performance.now().toFixed(1);  // milliseconds since opening
 }
 
-var Module = { onRuntimeInitialized: startWindow };
+// The engine's module, compiled from the bytes the page carries (the page's policy refuses the
+// fetch() emscripten's loader would try first), for the page and for each worker it starts.
+const engine = { module: null };
+
+function compileEngine() {
+  const bytes = atob(document.getElementById("EngineModule").textContent.trim());
+  return WebAssembly.compile(Uint8Array.from(bytes, (c) => c.charCodeAt(0)));
+}
+
+var Module = {
+  onRuntimeInitialized: startWindow,
+  instantiateWasm(imports, receive) {
+    compileEngine()
+      .then((module) => {
+        engine.module = module;
+        return WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+      })
+      .catch((error) => (document.getElementById("Loading").textContent = `本页的计算程序未能载入：${error}`));
+    return {};
+  },
+};

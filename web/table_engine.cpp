@@ -7,12 +7,18 @@
 #include <string>
 
 #include "web/table_run.h"
+#include "workbook/handed_over.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_error.h"
 
 namespace {
 
 // The table as the worker copies it in; handed to the run, which frees it.
 std::string table;
 bool tableFitted = false;
+// The listing of the workbook's parts, and the part the worker is inflating into.
+std::string parts;
+std::string part;
 
 // The share of the table read so far.
 EM_JS(void, reportProgress, (double share), { Module["tableProgress"](share); });
@@ -51,6 +57,44 @@ EMSCRIPTEN_KEEPALIVE char* veltrane_table_room(double size) {
     return table.data();
 }
 
+// The parts of the workbook in the room the worker must inflate, one a line: name, offset,
+// packed size and the most it may unpack to, between tabs. Only the XML of the package: its
+// pictures are no cells. Empty for a text table, or one whose archive the run will refuse.
+EMSCRIPTEN_KEEPALIVE const char* veltrane_workbook_parts() {
+    parts.clear();
+    if (!tableFitted || !veltrane::workbook::looksLikeZip(table)) return parts.c_str();
+    try {
+        const veltrane::workbook::ZipArchive archive{std::string(table)};
+        for (const auto& entry : archive.deflatedEntries())
+            if (entry.name.ends_with(".xml") || entry.name.ends_with(".rels"))
+                parts += entry.name + '\t' + std::to_string(entry.offset) + '\t' + std::to_string(entry.packedSize) +
+                         '\t' + std::to_string(entry.mostBytes) + '\n';
+    } catch (const veltrane::workbook::WorkbookError&) {
+        parts.clear();
+    } catch (const std::bad_alloc&) {
+        parts.clear();
+    }
+    return parts.c_str();
+}
+
+// Room for a part's inflated bytes; null when there is not enough memory.
+EMSCRIPTEN_KEEPALIVE char* veltrane_part_room(double size) {
+    part = std::string();
+    try {
+        part.assign(static_cast<std::size_t>(size), '\0');
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return part.data();
+}
+
+// The part in the room, by its name, as the browser inflated it: outcome 0 inflated, 1 beyond
+// its limit, 2 damaged.
+EMSCRIPTEN_KEEPALIVE void veltrane_hand_over_part(const char* name, int outcome) {
+    veltrane::workbook::handOver(name, std::move(part), static_cast<veltrane::workbook::InflateOutcome>(outcome));
+    part = std::string();
+}
+
 // The table in the room, by the name of its file (UTF-8), run whole (or, when it did not fit,
 // the reason why not); the outcome goes to the worker's script before this returns.
 EMSCRIPTEN_KEEPALIVE void veltrane_run_table(const char* fileName) {
@@ -59,6 +103,7 @@ EMSCRIPTEN_KEEPALIVE void veltrane_run_table(const char* fileName) {
                     : veltrane::web::noMemoryOutcome();
     table = std::string();
     tableFitted = false;
+    veltrane::workbook::forgetHandedOver();
     const veltrane::batch::BesideSummary& summary = outcome.summary;
     reportOutcome(summary.outcome == veltrane::batch::BesideOutcome::written, outcome.summaryText.c_str(),
                   outcome.resultTable.data(), static_cast<double>(outcome.resultTable.size()),

@@ -57,6 +57,7 @@ TableOutcome runTable(std::string_view fileNameUtf8, std::string table, const Ta
         outcome.summary.computed = run.rows - run.failedRows;
         outcome.summary.failed = run.failedRows;
         outcome.summary.firstFailures = std::move(failedRows.named);
+        outcome.summary.sheetName = run.sheetName;
         outcome.summary.resultsPath = names.results;
         outcome.resultTable = std::move(results.text);
         if (sheet.sheet() != nullptr) {

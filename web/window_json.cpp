@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "ui/input_boxes.h"
+#include "ui/sheet_options.h"
 #include "ui/window_description.h"
 
 namespace veltrane::web {
@@ -134,7 +136,63 @@ std::string windowDescriptionJson() {
         if (out.back() != '[') out += ',';
         appendControl(out, control);
     }
+    out += ']';
+    // Where each quantity is typed, in the order a case lists them, and where Q shows.
+    appendMember(out, "inputs");
+    out += '[';
+    for (std::size_t i = 0; i < ui::kInputBoxes.size(); ++i) {
+        if (out.back() != '[') out += ',';
+        out += '{';
+        appendStringMember(out, "quantity", core::kInputQuantities[i].symbol);
+        appendStringMember(out, "box", ui::boxName(ui::kInputBoxes[i]));
+        out += '}';
+    }
+    out += ']';
+    appendStringMember(out, "dischargeBox", ui::boxName(ui::kDischargeBox));
+    out += '}';
+    return out;
+}
+
+namespace {
+
+// "级别(&G)" as the page shows it: "级别".
+std::string_view withoutAccessKey(std::string_view caption) {
+    const std::size_t marker = caption.find("(&");
+    return marker == std::string_view::npos ? caption : caption.substr(0, marker);
+}
+
+}  // namespace
+
+std::string sheetOptionsJson() {
+    std::string out = "{";
+    appendStringMember(out, "title", ui::kSheetOptionsTitle);
+    appendStringMember(out, "intro", ui::kSheetOptionsIntro);
+    appendStringMember(out, "ok", withoutAccessKey(ui::kSheetOptionsOk));
+    appendStringMember(out, "cancel", withoutAccessKey(ui::kSheetOptionsCancel));
+    appendStringMember(out, "clear", withoutAccessKey(ui::kSheetOptionsClear));
+    appendMember(out, "fields");
+    out += '[';
+    for (const ui::SheetOptionField& field : ui::sheetOptionFields()) {
+        if (out.back() != '[') out += ',';
+        out += '{';
+        appendStringMember(out, "symbol", field.symbol);
+        appendStringMember(out, "caption", withoutAccessKey(field.caption));
+        appendStringMember(out, "unit", field.unit);
+        appendStringMember(out, "hint", field.hint);
+        appendStringMember(out, "remembered", field.remembered);
+        out += '}';
+    }
     out += "]}";
+    return out;
+}
+
+std::string reasonsJson(const std::vector<std::string>& reasons) {
+    std::string out = "[";
+    for (const std::string& reason : reasons) {
+        if (out.size() > 1) out += ',';
+        appendString(out, reason);
+    }
+    out += ']';
     return out;
 }
 

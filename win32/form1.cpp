@@ -325,7 +325,8 @@ bool Form1::showRunningTable() {
 
 void Form1::runTable() {
     if (showRunningTable()) return;
-    const FileQuestion question{L"选择要批量计算的表", documentsFolder(), L"", L"表格", L"*.csv;*.tsv;*.txt", L""};
+    const FileQuestion question{
+        L"选择要批量计算的表", documentsFolder(), L"", L"表格", L"*.csv;*.tsv;*.txt;*.xlsx;*.xlsm", L""};
     if (const std::optional<std::wstring> table = dialogs_->askWhichToOpen(window(), question)) startTable(*table);
 }
 

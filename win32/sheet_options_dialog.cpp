@@ -16,6 +16,7 @@ namespace {
 constexpr int kFirstRowTop = 24;
 constexpr int kRowPitch = 16;
 constexpr int kRowHeight = 12;
+constexpr int kButtonGap = 6;  // between the last row and the buttons
 struct Column {
     int left, width;
 };
@@ -56,6 +57,7 @@ private:
     INT_PTR handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void build();
     void layOutRow(std::size_t row, const ui::SheetOptionField& field, HFONT font);
+    void fitButtonsBelowTheRows(std::size_t rows);
     std::vector<std::string> texts() const;
     void showReasons(const std::vector<std::string>& reasons);
     void accept();
@@ -138,6 +140,30 @@ void Dialog::build() {
             SetWindowTextW(box(row), kept);
     }
     if (key) RegCloseKey(key);
+    fitButtonsBelowTheRows(fields.size());
+}
+
+void Dialog::fitButtonsBelowTheRows(std::size_t rows) {
+    // The template's buttons stand at its foot; rows the template did not foresee push them
+    // and the foot down.
+    RECT below{0, kFirstRowTop + static_cast<int>(rows) * kRowPitch + kButtonGap, 0, 0};
+    MapDialogRect(window_, &below);
+    RECT ok;
+    GetWindowRect(item(IDOK), &ok);
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&ok), 2);
+    const int shift = below.top - ok.top;
+    for (const int id : {IDOK, IDCANCEL, kSheetOptionsClearId}) {
+        RECT place;
+        GetWindowRect(item(id), &place);
+        MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&place), 2);
+        SetWindowPos(item(id), nullptr, place.left, place.top + shift, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT frame;
+    GetWindowRect(window_, &frame);
+    // Centred again, as the template asked.
+    SetWindowPos(window_, nullptr, frame.left, frame.top - shift / 2, frame.right - frame.left,
+                 frame.bottom - frame.top + shift, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Dialog::layOutRow(std::size_t row, const ui::SheetOptionField& field, HFONT font) {

@@ -20,7 +20,9 @@ namespace veltrane::batch {
 namespace {
 
 using core::CaseOptions;
+using core::LevelCase;
 using core::Operation;
+using core::Region;
 
 // What the sheet receives of each row: the sheet writer's own records, read back.
 class SheetRecords : public RowWriter {
@@ -62,8 +64,8 @@ TableRun run(const std::string& input) {
 std::string gbk(std::string_view utf8) { return files::gbkFromUtf8(utf8).value(); }
 
 bool untouched(const CaseOptions& o) {
-    return !o.grade && o.operation == Operation::Normal && !o.Gs && !o.n && o.safetyFactor == 2.0 && !o.kLow &&
-           !o.kHigh && !o.frostDepth && !o.foundationElevation;
+    return !o.grade && o.levelCase == LevelCase::NotGiven && !o.operation && o.region == Region::MountainsAndHills &&
+           !o.Gs && !o.n && o.safetyFactor == 2.0 && !o.kLow && !o.kHigh && !o.frostDepth && !o.foundationElevation;
 }
 
 struct Cell {
@@ -88,6 +90,16 @@ TEST(OptionalColumns, EachValueTakenOrRefusedWithItsReason) {
         {"运用", "非常", "", [](const CaseOptions& o) { return o.operation == Operation::Unusual; }},
         {"运用", "\" 正常运用 \"", "", [](const CaseOptions& o) { return o.operation == Operation::Normal; }},
         {"运用", "校核", "运用 列应为“正常”或“非常”", nullptr},
+        {"工况", "校核洪水位", "",
+         [](const CaseOptions& o) {
+             return o.levelCase == LevelCase::CheckFlood && o.levelCaseName.text() == "校核洪水位" &&
+                    core::operationOf(o) == Operation::Unusual;
+         }},
+        {"工况", " 库水位骤降 ", "", [](const CaseOptions& o) { return o.levelCase == LevelCase::RapidDrawdown; }},
+        {"工况", "\"施工期, 无水\"", "", [](const CaseOptions& o) { return o.levelCaseName.text() == "施工期, 无水"; }},
+        {"地区", "平原滨海区", "", [](const CaseOptions& o) { return o.region == Region::PlainsAndCoast; }},
+        {"地区", "", "", [](const CaseOptions& o) { return o.region == Region::MountainsAndHills; }},
+        {"地区", "滨海", "地区 列应为“山区丘陵区”或“平原滨海区”", nullptr},
         {"Gs", "２.７", "", [](const CaseOptions& o) { return o.Gs == 2.7; }},
         {"Gs", "1", "Gs 列应大于 1", nullptr},
         {"Gs", "1E400", "Gs 列：6 溢出", nullptr},
@@ -118,7 +130,10 @@ TEST(OptionalColumns, EachValueTakenOrRefusedWithItsReason) {
         ASSERT_EQ(page.computed, c.reason.empty());
         if (page.computed) {
             EXPECT_TRUE(c.holds(page.result.options));
-            EXPECT_EQ(page.label.text, "");  // an optional column names no case
+            // An optional column names no case; 工况 does, where the table has no other name.
+            if (std::string_view(c.column) != "工况") {
+                EXPECT_EQ(page.label.text, "");
+            }
         } else {
             EXPECT_EQ(page.error.text, c.reason);
         }
@@ -155,9 +170,10 @@ TEST(OptionalColumns, RowWithSeveralFaultsNamesTheFirst) {
 // program does not read.
 TEST(OptionalColumns, AllColumnsTogether) {
     const std::string header =
-        "冻深,工程,k上限,H1,H2,Hd,m1,m2,h,m,b,k,L,Gs,运用,坝名,n,安全系数,k下限,级别,底高程,备注";
+        "冻深,工程,k上限,H1,H2,Hd,m1,m2,h,m,b,k,L,Gs,运用,坝名,n,地区,安全系数,k下限,工况,级别,底高程,备注";
     const std::string row =
-        "1.2,\"清河水库, 主坝\",150,30,5,33,3,2.5,8,1.5,2,100,200,2.68,非常,一号坝,0.4,2.5,60,3,102.5,旧";
+        "1.2,\"清河水库, 主坝\",150,30,5,33,3,2.5,8,1.5,2,100,200,2.68,非常,一号坝,0.4,平原滨海区,2.5,60,设计洪水位,3,"
+        "102.5,旧";
     const TableRun result = run(header + "\r\n" + row + "\r\n");
     EXPECT_EQ(result.table, header + ",Lb,dL,Le,a0,Q,error\r\n" + row + testing::workedExampleDerived() + "\r\n");
     ASSERT_EQ(result.cases.size(), 1u);
@@ -167,7 +183,9 @@ TEST(OptionalColumns, AllColumnsTogether) {
     EXPECT_EQ(page.project.text, "清河水库, 主坝");
     const CaseOptions& o = page.result.options;
     EXPECT_EQ(o.grade, 3);
-    EXPECT_EQ(o.operation, Operation::Unusual);
+    EXPECT_EQ(o.operation, Operation::Unusual);  // as given, over the design flood's normal
+    EXPECT_EQ(o.levelCase, LevelCase::DesignFlood);
+    EXPECT_EQ(o.region, Region::PlainsAndCoast);
     EXPECT_EQ(o.Gs, 2.68);
     EXPECT_EQ(o.n, 0.4);
     EXPECT_EQ(o.safetyFactor, 2.5);
@@ -188,7 +206,7 @@ TEST(OptionalColumns, EachRowStartsFromTheDefaults) {
 }
 
 // The label is the first column the program does not read: a table that starts with 级别 or
-// 工程 still names its cases by their name column, or by their number when it has none.
+// 工程 still names its cases by their name column, or by their 工况 or number when it has none.
 TEST(OptionalColumns, LabelIsTheFirstColumnTheProgramDoesNotRead) {
     struct Case {
         const char* what;
@@ -201,6 +219,8 @@ TEST(OptionalColumns, LabelIsTheFirstColumnTheProgramDoesNotRead) {
         {"级别 first, then the name", "级别,坝名", "2,一号坝", "一号坝", ""},
         {"工程 first, then the name", "工程,坝名", "清河,一号坝", "一号坝", "清河"},
         {"工程 and options only: numbered", "工程,级别,运用", "清河,2,正常", "", "清河"},
+        {"工况 with a name column: the name", "工况,坝名", "校核洪水位,一号坝", "一号坝", ""},
+        {"工况 alone names the case", "工程,工况", "清河,校核洪水位", "校核洪水位", "清河"},
         {"blanks around the project", "工程", "  清河 ", "", "清河"},
         {"a blank project is none", "工程,case", " ,A", "A", ""},
         {"names match exactly: GS and 工程名 pass through", "GS,工程名", "2.7,清河", "2.7", ""},

@@ -251,7 +251,7 @@ TEST_F(Program, HelpListsTheOptionalColumns) {
         const std::string lines = linesOf(input.symbol);
         for (std::string_view part : {input.name, input.unit, input.requirement, input.whenEmpty})
             EXPECT_NE(lines.find(part), std::string::npos) << input.symbol << ": " << part;
-        EXPECT_NE(lines.find("\n              空：" + std::string(input.whenEmpty)), std::string::npos) << lines;
+        EXPECT_NE(lines.find("\n                空：" + std::string(input.whenEmpty)), std::string::npos) << lines;
     }
     EXPECT_NE(linesOf("工程").find("标题栏"), std::string::npos);
     // The example of a refused value is a reason the table really gives.

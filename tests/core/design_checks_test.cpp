@@ -1,6 +1,7 @@
 // The checks against the design standard: each warns exactly on its condition and passes (or
 // stays 未校核 without the input it needs) just inside it, with the numbers it shows on the
-// right side of its requirement at that edge.
+// right side of its requirement at that edge; without the grade, each passes exactly where it
+// would pass for every grade.
 #include "core/design_checks.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,12 @@ struct Case {
     DamInputs in;
     CaseOptions options;
     std::optional<double> numericalExitGradient = std::nullopt;  // none: the formula's J alone
+    std::optional<double> highestTailwater = std::nullopt;       // none: a case on its own
 };
 
 DesignCheckResult resultOf(const Case& c, DesignCheck check) {
-    return designChecks(calculated(c.in), c.options, c.numericalExitGradient)[static_cast<std::size_t>(check)];
+    return designChecks(calculated(c.in), c.options, c.numericalExitGradient,
+                        c.highestTailwater)[static_cast<std::size_t>(check)];
 }
 
 // A soil whose allowable gradient is 0.495 (安全系数 2.0 by default), below the worked
@@ -37,10 +40,20 @@ CaseOptions soil(double Gs = 2.65, double n = 0.4) {
     return options;
 }
 
-CaseOptions grade(int g, Operation operation = Operation::Normal) {
+CaseOptions grade(std::optional<int> g, Operation operation = Operation::Normal,
+                  Region region = Region::MountainsAndHills) {
     CaseOptions options;
     options.grade = g;
     options.operation = operation;
+    options.region = region;
+    return options;
+}
+
+// The operating condition left to the 工况.
+CaseOptions atLevel(int g, LevelCase level) {
+    CaseOptions options;
+    options.grade = g;
+    options.levelCase = level;
     return options;
 }
 
@@ -52,17 +65,18 @@ struct Edge {
     Outcome inside;                      // just inside the edge: 通过, or 未校核 without an input
     double required;                     // what the check shows as required at the edge, when it shows it
     double edge;                         // the first value inside, where it is known exactly
+    Outcome outside = Outcome::Warning;  // just outside: 未校核 where the grade would decide
 };
 
 constexpr double kNotShown = NAN;
 
-// Bisection over the doubles between a warning and a non-warning value, down to two neighbours.
+// Bisection over the doubles between a value outside and one inside, down to two neighbours.
 std::pair<double, double> neighboursAcrossTheEdge(const Edge& e) {
     double warns = e.warns, holds = e.holds;
     while (true) {
         const double middle = warns + (holds - warns) / 2;
         if (middle == warns || middle == holds) return {warns, holds};
-        (resultOf(e.caseAt(middle), e.check).outcome == Outcome::Warning ? warns : holds) = middle;
+        (resultOf(e.caseAt(middle), e.check).outcome == e.outside ? warns : holds) = middle;
     }
 }
 
@@ -78,7 +92,7 @@ TEST_P(DesignCheckEdge, WarnsExactlyOutsideItsCondition) {
 
     const DesignCheckResult outside = resultOf(e.caseAt(warns), e.check);
     const DesignCheckResult inside = resultOf(e.caseAt(holds), e.check);
-    EXPECT_EQ(outside.outcome, Outcome::Warning);
+    EXPECT_EQ(outside.outcome, e.outside);
     EXPECT_EQ(inside.outcome, e.inside);
     if (!std::isnan(e.required)) {
         // The value shown is below what is required just outside, and not below it just inside.
@@ -89,6 +103,8 @@ TEST_P(DesignCheckEdge, WarnsExactlyOutsideItsCondition) {
 }
 
 Case drainTopAt(double h, CaseOptions options) { return {{.h = h}, options}; }
+// The worked example's drain (h = 8, its own H2 = 5) under a higher tailwater of the project.
+Case projectTailwaterAt(double H2, CaseOptions options) { return {{}, options, std::nullopt, H2}; }
 Case crestAt(double Hd, CaseOptions options) { return {{.Hd = Hd}, options}; }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
              Outcome::Passed, 0.5, 5.5},
         Edge{"DrainNoGrade", DesignCheck::DrainAboveTailwater, [](double h) { return drainTopAt(h, {}); }, 5.2, 8,
              Outcome::NotChecked, kNotShown, 5.5},
+        Edge{"DrainNoGradeMeetsEveryGrade", DesignCheck::DrainAboveTailwater,
+             [](double h) { return drainTopAt(h, {}); }, 5.7, 8, Outcome::Passed, kNotShown, 6, Outcome::NotChecked},
+        // Against the highest tailwater of the project's cases where it is above the case's own.
+        Edge{"DrainGrade3UnderProjectTailwater", DesignCheck::DrainAboveTailwater,
+             [](double H2) { return projectTailwaterAt(H2, grade(3)); }, 7.9, 5.5, Outcome::Passed, 0.5, 7.5},
+        Edge{"DrainGrade1UnderProjectTailwater", DesignCheck::DrainAboveTailwater,
+             [](double H2) { return projectTailwaterAt(H2, grade(1)); }, 7.9, 5.5, Outcome::Passed, 1.0, 7},
         // Hd − H1 with H1 = 30 against A by grade and operating condition.
         Edge{"FreeboardGrade1Normal", DesignCheck::Freeboard, [](double Hd) { return crestAt(Hd, grade(1)); }, 31, 33,
              Outcome::Passed, 1.5, 31.5},
@@ -128,8 +151,46 @@ INSTANTIATE_TEST_SUITE_P(
         Edge{"FreeboardGrade4Unusual", DesignCheck::Freeboard,
              [](double Hd) { return crestAt(Hd, grade(4, Operation::Unusual)); }, 30.1, 33, Outcome::Passed, 0.3,
              kNotShown},
+        // The plains and the coast ask more under unusual operation.
+        Edge{"FreeboardGrade1UnusualPlains", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, grade(1, Operation::Unusual, Region::PlainsAndCoast)); }, 30.5, 33,
+             Outcome::Passed, 1.0, 31},
+        Edge{"FreeboardGrade2UnusualPlains", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, grade(2, Operation::Unusual, Region::PlainsAndCoast)); }, 30.5, 33,
+             Outcome::Passed, 0.7, kNotShown},
+        Edge{"FreeboardGrade3UnusualPlains", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, grade(3, Operation::Unusual, Region::PlainsAndCoast)); }, 30.2, 33,
+             Outcome::Passed, 0.5, 30.5},
+        Edge{"FreeboardGrade5UnusualPlains", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, grade(5, Operation::Unusual, Region::PlainsAndCoast)); }, 30.1, 33,
+             Outcome::Passed, 0.3, kNotShown},
+        // The region means nothing in normal operation.
+        Edge{"FreeboardGrade1NormalPlains", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, grade(1, Operation::Normal, Region::PlainsAndCoast)); }, 31, 33,
+             Outcome::Passed, 1.5, 31.5},
+        // 运用 follows the 工况 when it is not given: a check flood is unusual operation, a design
+        // flood normal.
+        Edge{"FreeboardGrade1CheckFlood", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, atLevel(1, LevelCase::CheckFlood)); }, 30.5, 33, Outcome::Passed, 0.7,
+             kNotShown},
+        Edge{"FreeboardGrade1DesignFlood", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, atLevel(1, LevelCase::DesignFlood)); }, 31, 33, Outcome::Passed, 1.5,
+             31.5},
+        // 运用 given is what holds, whatever the 工况.
+        Edge{"FreeboardGrade1CheckFloodInNormalOperation", DesignCheck::Freeboard,
+             [](double Hd) {
+                 CaseOptions options = atLevel(1, LevelCase::CheckFlood);
+                 options.operation = Operation::Normal;
+                 return crestAt(Hd, options);
+             },
+             31, 33, Outcome::Passed, 1.5, 31.5},
         Edge{"FreeboardNoGradeNormal", DesignCheck::Freeboard, [](double Hd) { return crestAt(Hd, {}); }, 30.2, 33,
              Outcome::NotChecked, kNotShown, 30.5},
+        Edge{"FreeboardNoGradeNormalMeetsEveryGrade", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, {}); }, 31.2, 33, Outcome::Passed, kNotShown, 31.5, Outcome::NotChecked},
+        Edge{"FreeboardNoGradeUnusualPlainsMeetsEveryGrade", DesignCheck::Freeboard,
+             [](double Hd) { return crestAt(Hd, grade(std::nullopt, Operation::Unusual, Region::PlainsAndCoast)); },
+             30.5, 33, Outcome::Passed, kNotShown, 31, Outcome::NotChecked},
         Edge{"FreeboardNoGradeUnusual", DesignCheck::Freeboard,
              [](double Hd) {
                  CaseOptions options;
@@ -245,22 +306,66 @@ TEST(DesignChecks, ExitGradientShowsWhichJItJudges) {
     }
 }
 
-// The worked example with no optional input warns nowhere: what needs the grade, the frost
-// depth or the soil stays 未校核 and says which input is missing.
+// The worked example with no optional input warns nowhere: its drain (3 m above the tailwater)
+// and its crest (3 m above the reservoir) meet what any grade asks, and say so; what needs the
+// frost depth or the soil stays 未校核 and says which input is missing.
 TEST(DesignChecks, WorkedExampleWithoutOptionsWarnsNowhere) {
     const auto results = designChecks(calculated({}), {});
     const struct {
         Outcome outcome;
         std::string_view because;
-    } expected[] = {{Outcome::NotChecked, "未给出级别"},
-                    {Outcome::NotChecked, "未给出级别"},
-                    {Outcome::Passed, ""},
-                    {Outcome::NotChecked, "未给出冻深"},
-                    {Outcome::NotChecked, "未给出 Gs、n"}};
+        bool everyGrade;
+        double required;  // the most any grade asks, where it is shown
+    } expected[] = {{Outcome::Passed, "", true, 1.0},
+                    {Outcome::Passed, "", true, 1.5},
+                    {Outcome::Passed, "", false, kNotShown},
+                    {Outcome::NotChecked, "未给出冻深", false, kNotShown},
+                    {Outcome::NotChecked, "未给出 Gs、n", false, kNotShown}};
     for (std::size_t i = 0; i < results.size(); ++i) {
         EXPECT_EQ(results[i].check, static_cast<DesignCheck>(i));
         EXPECT_EQ(results[i].outcome, expected[i].outcome) << i;
         EXPECT_EQ(results[i].notCheckedBecause, expected[i].because) << i;
+        EXPECT_EQ(results[i].everyGrade, expected[i].everyGrade) << i;
+        if (!std::isnan(expected[i].required)) {
+            EXPECT_EQ(results[i].numbers[1].value, expected[i].required) << i;
+        }
+    }
+}
+
+// Without the grade a drain that fails the least any grade asks warns for every grade, against
+// that least; with the grade given the outcome is the grade's own, never "every grade".
+TEST(DesignChecks, EveryGradeOnlyWithoutTheGrade) {
+    const DesignCheckResult low = resultOf(drainTopAt(5.3, {}), DesignCheck::DrainAboveTailwater);
+    EXPECT_EQ(low.outcome, Outcome::Warning);
+    EXPECT_TRUE(low.everyGrade);
+    EXPECT_EQ(low.numbers[1].value, 0.5);
+    const DesignCheckResult graded = resultOf(drainTopAt(5.3, grade(4)), DesignCheck::DrainAboveTailwater);
+    EXPECT_EQ(graded.outcome, Outcome::Warning);
+    EXPECT_FALSE(graded.everyGrade);
+}
+
+// The project's highest tailwater is named beside what the check compares, and only where it
+// lies above the case's own: at or below it the case's own H2 is judged, as for a case alone.
+TEST(DesignChecks, ProjectTailwaterShownWhereItGoverns) {
+    const struct {
+        std::optional<double> highest;
+        bool projectTailwater;
+        std::string_view compared;
+        double value;
+    } cases[] = {{std::nullopt, false, "h − H2", 3.0},
+                 {5.0, false, "h − H2", 3.0},
+                 {4.0, false, "h − H2", 3.0},
+                 {7.2, true, "h − H2max", 8.0 - 7.2}};
+    for (const auto& c : cases) {
+        const DesignCheckResult result =
+            resultOf(Case{{}, grade(3), std::nullopt, c.highest}, DesignCheck::DrainAboveTailwater);
+        EXPECT_EQ(result.projectTailwater, c.projectTailwater) << c.value;
+        EXPECT_EQ(result.numbers[0].name, c.compared) << c.value;
+        EXPECT_EQ(result.numbers[0].value, c.value);
+        if (c.projectTailwater) {
+            EXPECT_EQ(result.numbers[2].name, "H2max");
+            EXPECT_EQ(result.numbers[2].value, *c.highest);
+        }
     }
 }
 

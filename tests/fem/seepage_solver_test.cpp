@@ -96,6 +96,29 @@ TEST(SeepageSolver, WaterLeavesOnTheSlopeWhereItBreaksOut) {
     EXPECT_NEAR(s.exitPoint.x, slopeX, 1e-9 * slopeX);
 }
 
+// Started from the solution on a mesh twice as coarse, as the check starts it, the iteration
+// ends where it ends from scratch, well within the discretisation error the check states, and
+// in fewer iterations: on the drain's face, on the slope, and where it swings to and fro at
+// the narrowest band and ends on a wider one.
+TEST(SeepageSolver, StartedFromACoarserMeshEndsWhereItEndsFromScratch) {
+    const DamInputs dams[] = {{}, kBreakout, seventyFiveMetreDam(13.4), {.H2 = 0}};
+    for (const DamInputs& in : dams) {
+        const FemSeepage scratch = solved(in);
+        const FemSeepage coarse = solved(in, {.mesh = {.rows = 16}});
+        const FemSeepage started = solveSeepage(fieldsOf(in), {}, &coarse);
+        ASSERT_EQ(scratch.error, FemError::None) << in.H1 << " " << in.H2;
+        ASSERT_EQ(started.error, FemError::None) << in.H1 << " " << in.H2;
+        const double qError = std::abs(scratch.q - coarse.q);
+        EXPECT_NEAR(started.q, scratch.q, 0.1 * qError) << in.H1 << " " << in.H2;
+        EXPECT_NEAR(started.exitPoint.y, scratch.exitPoint.y,
+                    0.1 * std::abs(scratch.exitPoint.y - coarse.exitPoint.y) + 1e-3 * in.H1)
+            << in.H1 << " " << in.H2;
+        EXPECT_EQ(started.exitOnSlope, scratch.exitOnSlope) << in.H1 << " " << in.H2;
+        EXPECT_EQ(started.band, scratch.band) << in.H1 << " " << in.H2;
+        EXPECT_LT(started.iterations, scratch.iterations) << in.H1 << " " << in.H2;
+    }
+}
+
 // Every level of the tailwater settles, and the exit point never drops as the tailwater rises,
 // from the drain's face to high on the slope.
 TEST(SeepageSolver, TailwaterSweepSettlesAndTheExitNeverDrops) {

@@ -78,8 +78,22 @@ TEST(TextEncoding, WritesTheProgramsTextsInGbk) {
     // Outside GBK: refused, not written as a question mark.
     for (const char* utf8 : {"\xF0\x9F\x98\x80", "\xE5\x9D", "\xC3\xBF"})
         EXPECT_EQ(gbkFromUtf8(utf8), std::nullopt) << utf8;
-    // Malformed GBK comes back as it was.
-    EXPECT_EQ(utf8FromGbk("\xB0,"), "\xB0,");
+}
+
+TEST(TextEncoding, ReadsGbkWholeWithOneReplacementForEachCharacterItLacks) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // The euro sign takes three bytes for one: a label of them is three times as long.
+        {"\xB0\xD3\x80\x80\x80\x80\x80", "坝€€€€€"},
+        {"\xB0\xD3\xB0,\xB0\xD3", "坝\uFFFD,坝"},
+        {"\xB0,", "\uFFFD,"},  // a lead byte without its trail
+        {"\xB0", "\uFFFD"},
+    };
+    for (const auto& [gbk, utf8] : cases) EXPECT_EQ(utf8FromGbk(gbk), utf8) << gbk;
+#ifndef _WIN32
+    // iconv leaves A2A0 unassigned; Windows' own table gives every pair a character, this
+    // one a private-use one.
+    EXPECT_EQ(utf8FromGbk("\xB0\xD3\xA2\xA0\xB0\xD3"), "坝\uFFFD坝");
+#endif
 }
 
 }  // namespace

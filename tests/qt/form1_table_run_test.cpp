@@ -145,7 +145,7 @@ TEST_F(Form1TableRun, CtrlBRunsTheChosenTableAndSumsUp) {
 
     EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("批量计算：选择工况表")});
     EXPECT_EQ(dialogs.suggestion, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    EXPECT_EQ(dialogs.offered, u"工况表 (*.csv *.tsv *.txt);;所有文件 (*)");
+    EXPECT_EQ(dialogs.offered, u"工况表 (*.csv *.tsv *.txt *.xlsx *.xlsm);;所有文件 (*)");
     EXPECT_EQ(folderListing(), (QStringList{QStringLiteral("工况-结果.csv"), QStringLiteral("工况-计算书.html"),
                                             QStringLiteral("工况.csv")}));
     EXPECT_TRUE(readAll(beside("-结果.csv")).contains(u"100631.7736"));
@@ -360,6 +360,22 @@ TEST_F(Form1TableRun, DroppedTableRunsAndOtherDropsAreRefused) {
         EXPECT_EQ(box("Text5")->text(), "");
     }
     EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+// An Excel workbook dropped runs as a table: the summary names the sheet read and the failed
+// row by the sheet's own number; the results are a CSV beside it.
+TEST_F(Form1TableRun, DroppedWorkbookRunsBesideItself) {
+    const QString workbook = folder.filePath(QStringLiteral("工况.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELTRANE_WORKBOOKS_DIR "/openpyxl.xlsx"), workbook));
+    BoxAnswers boxes;
+    ASSERT_TRUE(drop({QUrl::fromLocalFile(workbook)}, "Picture1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.empty() && runTableAction()->isEnabled(); }, kPatience));
+    const QString summary = boxes.seen.back().text;
+    EXPECT_TRUE(summary.startsWith(u"读的是工作簿中的工作表“工况”。已计算 6 个工况，1 个未能计算。"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(u"第 8 行：Hd 列不是数字")) << summary.toStdString();
+    EXPECT_TRUE(folderListing().contains(QStringLiteral("工况-结果.csv")));
+    EXPECT_TRUE(folderListing().contains(QStringLiteral("工况-计算书.html")));
 }
 
 // Qt's own open dialog, not the desktop's: the path typed into its name box and Return.

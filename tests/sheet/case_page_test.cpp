@@ -164,7 +164,7 @@ TEST(CasePage, DesignChecksShowNumbersClausesAndOutcomes) {
         std::vector<std::string_view> shows;
     } expected[] = {
         {"排水体顶高出下游水位", "通过", {" = 3.00 m", "要求值 = 0.50 m（参考值）", "SL 274"}},
-        {"坝顶超高", "通过", {" = 3.00 m", "要求值 = 0.70 m（参考值）", "第5.3.1条"}},
+        {"坝顶超高", "通过", {" = 3.00 m", "要求值 = 0.70 m（参考值）", "SL 274—2020", "〔2001 版第5.3.1条"}},
         {"浸润线在下游坝坡以下", "通过", {"最小距离 = 0.48 m，<i>x</i> = 73.71 m，<i>y</i> = 12.58 m"}},
         {"浸润线低于冻结深度", "警告", {"冻深 = 1.00 m", "冻胀"}},
         {"渗流出口比降",
@@ -181,8 +181,15 @@ TEST(CasePage, DesignChecksShowNumbersClausesAndOutcomes) {
     }
     EXPECT_NE(page.find("未计波浪爬高"), std::string::npos);
 
+    // Without the grade, 3 m of freeboard meets what every grade asks and says so; 1 m is
+    // enough for some grades and not for others, and stays unchecked.
     const std::string bare = oneCase(computedCase({}));
-    EXPECT_NE(rowHolding(bare, "<td>坝顶超高").find("未给出级别，未校核"), std::string::npos);
+    const std::string freeboard = rowHolding(bare, "<td>坝顶超高");
+    EXPECT_NE(freeboard.find("\"outcome\">通过<span class=\"every-grade\">（各级别均满足）"), std::string::npos)
+        << freeboard;
+    EXPECT_NE(freeboard.find("要求值 = 1.50 m（参考值）"), std::string::npos) << freeboard;
+    EXPECT_NE(rowHolding(oneCase(computedCase({.Hd = 31})), "<td>坝顶超高").find("未给出级别，未校核"),
+              std::string::npos);
     EXPECT_NE(rowHolding(bare, "<td>渗流出口比降").find("未校核"), std::string::npos);
     EXPECT_EQ(occurrences(bare, "class=\"warning"), 0u);
 }
@@ -263,14 +270,20 @@ TEST(CasePage, SummaryOfSeveralCasesMarksTheGoverningOne) {
     EXPECT_NE(rowHolding(summary, ">Dam D<").find("11 除数为零"), std::string::npos);
     EXPECT_NE(summary.find("共 4 个工况"), std::string::npos);
 
-    // Dam C's warnings, as its own page shows them.
+    // Dam C's warnings, by the titles its own page gives them.
     const std::size_t pageC = sheet.find("<h1>Dam C</h1>");
     const std::string pageOfC = sheet.substr(pageC, sheet.find("</section>", pageC) - pageC);
-    const std::size_t warnings = occurrences(pageOfC, ">警告</td>");
+    const std::string rowOfC = rowHolding(summary, ">Dam C<");
+    std::size_t warnings = 0;
+    for (std::size_t at = pageOfC.find("<tr class=\"warning\"><td>"); at != std::string::npos;
+         at = pageOfC.find("<tr class=\"warning\"><td>", at + 1), ++warnings) {
+        const std::size_t start = at + std::string_view("<tr class=\"warning\"><td>").size();
+        const std::string title = pageOfC.substr(start, pageOfC.find("</td>", start) - start);
+        EXPECT_NE(rowOfC.find(title), std::string::npos) << title;
+    }
     EXPECT_GT(warnings, 0u);
-    EXPECT_NE(rowHolding(summary, ">Dam C<").find("<td class=\"number\">" + std::to_string(warnings) + "</td>"),
-              std::string::npos);
-    EXPECT_NE(rowHolding(summary, ">Dam A<").find("<td class=\"number\">0</td>"), std::string::npos);
+    EXPECT_EQ(occurrences(rowOfC, "、") + 1, warnings) << rowOfC;
+    EXPECT_NE(rowHolding(summary, ">Dam A<").find("<td class=\"warnings\">—</td>"), std::string::npos);
 
     EXPECT_EQ(oneCase(computedCase({})).find("<section class=\"page summary\">"), std::string::npos);
 }

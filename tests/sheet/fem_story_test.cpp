@@ -121,9 +121,10 @@ TEST(FemStory, CheckRowsAreRoundedToTheirError) {
     const std::string second = page(sheetWith(computed, &check), 2);
     EXPECT_NE(rowStartingWith(second, "出逸点所在坡面").find("排水棱体上游坡面"), std::string::npos);
     EXPECT_NE(rowStartingWith(second, "出逸处最大渗透比降").find(">0.250<"), std::string::npos);
-    for (std::string_view words : {"2000 个节点，3800 个三角形单元，坡面处单元高约 0.42 m；迭代 7 次收敛",
-                                   "加粗一倍的网格所得 <i>q</i> 与之相差 0.40（0.070 %），出逸点高度的估计误差 0.30 "
-                                   "m（两种网格所得之差，至少为逸出面上节点的间距）"})
+    for (std::string_view words :
+         {"2000 个节点，3800 个三角形单元，坡面处单元高约 0.42 m；自加粗一倍的网格之解起迭代 7 次收敛",
+          "加粗一倍的网格所得 <i>q</i> 与之相差 0.40（0.070 %），出逸点高度的估计误差 0.30 "
+          "m（两种网格所得之差，至少为逸出面上节点的间距）"})
         EXPECT_NE(second.find(words), std::string::npos) << words;
     EXPECT_EQ(second.find("nan"), std::string::npos);
 }

@@ -162,8 +162,9 @@ double runOf(const std::string& markup) {
     return run;
 }
 
-// The box of the first text of the class whose shown text starts as `start` does.
-std::optional<TextBox> textBox(const std::string& svg, const std::string& cssClass, const std::string& start) {
+// The boxes of the texts of the class whose shown text starts as `start` does.
+std::vector<TextBox> textBoxes(const std::string& svg, const std::string& cssClass, const std::string& start) {
+    std::vector<TextBox> boxes;
     static const std::regex text(
         R"re(<text x="([-0-9.e]+)" y="([-0-9.e]+)"( text-anchor="(middle|end)")?( transform="rotate\(-90[^"]*")? )re"
         R"re(class="([^"]*)">(.*?)</text>)re");
@@ -173,10 +174,18 @@ std::optional<TextBox> textBox(const std::string& svg, const std::string& cssCla
         if (m[6] != cssClass || !std::regex_replace(content, std::regex("<[^>]*>"), "").starts_with(start)) continue;
         const double x = std::stod(m[1]), y = std::stod(m[2]), run = runOf(content);
         const double before = m[4] == "middle" ? run / 2 : m[4] == "end" ? run : 0;
-        if (m[5].matched) return TextBox{x - 2.5, y - run + before, x + 1.1, y + before};
-        return TextBox{x - before, y - 2.5, x - before + run, y + 1.1};
+        if (m[5].matched)
+            boxes.push_back({x - 2.5, y - run + before, x + 1.1, y + before});
+        else
+            boxes.push_back({x - before, y - 2.5, x - before + run, y + 1.1});
     }
-    return std::nullopt;
+    return boxes;
+}
+
+// The first of them.
+std::optional<TextBox> textBox(const std::string& svg, const std::string& cssClass, const std::string& start) {
+    const std::vector<TextBox> boxes = textBoxes(svg, cssClass, start);
+    return boxes.empty() ? std::nullopt : std::optional(boxes.front());
 }
 
 std::optional<TextBox> dimensionText(const std::string& svg, const std::string& start) {
@@ -253,6 +262,42 @@ INSTANTIATE_TEST_SUITE_P(
                                {.H1 = 7.37, .H2 = 1.6, .Hd = 8, .m1 = 3.5, .m2 = 1.5, .h = 3.2, .m = 1.25, .b = 4}},
                       Labelled{"LowDamWithDecimals",
                                {.H1 = 12.98, .H2 = 1.2, .Hd = 14, .m1 = 3, .m2 = 2.5, .h = 3, .m = 1.5, .b = 6}}),
+    [](const ::testing::TestParamInfo<Labelled>& info) { return std::string(info.param.name); });
+
+// The 示意 labels of the seepage line's sketches stand below the crest line and clear of the
+// drain top's elevation: on the worked example, a dam with little freeboard, and a small drain
+// whose line meets its face just under its top.
+class SketchLabels : public ::testing::TestWithParam<Labelled> {};
+
+TEST_P(SketchLabels, ClearOfTheCrestAndTheDrainTopsElevation) {
+    const veltrane::testing::DamInputs& in = GetParam().inputs;
+    core::CaseOptions withElevations;
+    withElevations.foundationElevation = 100;
+    std::string svg;
+    appendSectionDrawing(svg, calculated(in), withElevations);
+    char crest[32], drainTop[32];
+    std::snprintf(crest, sizeof crest, "▽%.2f", 100 + in.Hd);
+    std::snprintf(drainTop, sizeof drainTop, "▽%.2f", 100 + in.h);
+    const std::optional<TextBox> crestLevel = textBox(svg, "note", crest);
+    const std::optional<TextBox> drainTopLevel = textBox(svg, "note", drainTop);
+    ASSERT_TRUE(crestLevel && drainTopLevel) << svg;
+    // The crest's elevation stands 0.8 mm over the crest line on its baseline.
+    const double crestLine = crestLevel->bottom - 1.1 + 0.8;
+    const std::vector<TextBox> labels = textBoxes(svg, "note seepage-note", "示意");
+    ASSERT_EQ(labels.size(), 2u) << svg;
+    for (const TextBox& label : labels) {
+        EXPECT_GT(label.top, crestLine) << "a label from " << label.top << " under the crest line at " << crestLine;
+        EXPECT_FALSE(label.meets(*drainTopLevel)) << "a label at " << label.left << ", " << label.top;
+        EXPECT_FALSE(label.meets(*crestLevel));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SketchLabels,
+    ::testing::Values(Labelled{"WorkedExample", {}}, Labelled{"LittleFreeboard", {.H1 = 32.6}},
+                      Labelled{"SmallDrain", {.H2 = 1, .h = 2.2, .m = 1.5}},
+                      Labelled{"LowDamTallDrain",
+                               {.H1 = 7.37, .H2 = 1.6, .Hd = 8, .m1 = 3.5, .m2 = 1.5, .h = 3.2, .m = 1.25, .b = 4}}),
     [](const ::testing::TestParamInfo<Labelled>& info) { return std::string(info.param.name); });
 
 }  // namespace

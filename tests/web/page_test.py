@@ -2,11 +2,14 @@
 """The page in real, headless Chromium, opened from a static server on 127.0.0.1 and straight
 from disk: the window's layout, captions and names, the worked example, the keys, the error box,
 a narrow screen, that nothing is asked of any other origin, the sheet of the case in a tab of its
-own, and tables run by 批量计算 giving the very files the native veltrane-batch writes. Prints
-what the budgets measure.
+own, and tables run by 批量计算 giving the very files the native veltrane-batch writes; zoomed
+to 200 % and 400 % and on a phone; the case remembered and shared by a link; a console without
+errors throughout; and axe-core's audit (tests/web/node_modules, from tools/install-deps) at
+four moments. Prints what the budgets measure.
 
 Usage: page_test.py PAGE.html NATIVE_VELTRANE_BATCH [SCREENSHOT.png]
-SCREENSHOT.png: where to put the window after the worked example."""
+SCREENSHOT.png: where to put the window after the worked example; beside it, SCREENSHOT-options.png,
+计算书选项 refusing a value."""
 import base64
 import contextlib
 import functools
@@ -157,6 +160,9 @@ def static_server(folder):
         server.server_close()
 
 
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core", "axe.min.js")
+
+
 def start_chromium(profile):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -165,6 +171,8 @@ def start_chromium(profile):
                  "--hide-scrollbars", "--force-device-scale-factor=1", "--lang=zh-CN",
                  f"--user-data-dir={profile}", "--window-size=760,640"]:
         options.add_argument(flag)
+    # The console, the page's and its workers', for the tests to read.
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
@@ -176,8 +184,27 @@ class PageTest:
 
     def setUp(self):
         self.browser.set_window_size(760, 640)
-        self.browser.get(self.url)
+        self.open_page()
+        # Each test starts from an empty window: nothing remembered from the one before.
+        self.browser.execute_script("localStorage.clear()")
+        self.open_page()
+        self.browser.get_log("browser")
+        self.expected_console_errors = []
+        self.addCleanup(self.check_the_console)
+
+    def open_page(self, url=None):
+        self.browser.get(url or self.url)
         WebDriverWait(self.browser, 10).until(lambda b: b.execute_script("return document.body.dataset.ready"))
+
+    def expect_console_error(self, text):
+        """A console error the test provokes on purpose, told by a part of its text."""
+        self.expected_console_errors.append(text)
+
+    def check_the_console(self):
+        """Nothing the page or its workers did wrote an error to the console."""
+        errors = [entry["message"] for entry in self.browser.get_log("browser") if entry["level"] == "SEVERE"]
+        unexpected = [e for e in errors if not any(text in e for text in self.expected_console_errors)]
+        self.assertEqual(unexpected, [], "console errors")
 
     def box(self, name):
         return self.browser.find_element(By.ID, name)
@@ -206,18 +233,23 @@ class PageTest:
         self.assertEqual(self.browser.title, "堆石棱体排水土石坝Veltrane程序")
         client = self.box("Form1")
         self.assertEqual((client.size["width"], client.size["height"]), (702, 492))
-        for name, (place, caption, tab_index) in CONTROLS.items():
+        for name, (place, caption, _) in CONTROLS.items():
             with self.subTest(control=name):
                 self.assertEqual(self.place(name), place)
                 element = self.box(name)
                 if caption is not None:
                     self.assertEqual(element.get_property("textContent"), caption)
-                if name.startswith("Label"):
-                    self.assertEqual(element.get_property("tabIndex"), -1)
-                else:
-                    self.assertEqual(element.get_property("tabIndex"), tab_index + 1)
+                self.assertEqual(element.get_property("tabIndex"), -1 if name.startswith("Label") else 0)
         for name in INPUT_BOXES + ["Text10"]:
             self.assertEqual(self.value(name), "", name)
+        # The controls stand in the page in the order of their tab indexes, so that Tab and a
+        # screen reader meet them in that order.
+        in_page = self.browser.execute_script(
+            "return Array.from(document.querySelectorAll('#Form1 [id]'), element => element.id)")
+        self.assertEqual(in_page, sorted(CONTROLS, key=lambda name: CONTROLS[name][2]))
+        heading = self.browser.find_element(By.TAG_NAME, "h1")
+        self.assertEqual(heading.get_property("textContent"), "堆石棱体排水土石坝Veltrane程序")
+        self.assertEqual(len(self.browser.find_elements(By.TAG_NAME, "h1")), 1)
 
     def test_each_box_is_named_by_its_label(self):
         for box, label in BOX_LABELS.items():
@@ -307,19 +339,191 @@ class PageTest:
         self.assertEqual(self.value("Text9"), "1e13")
         self.assertEqual(self.value("Text10"), "")
 
-    def test_a_narrow_screen_shows_the_whole_window_scaled_and_usable(self):
-        self.browser.set_window_size(360, 700)
-        width = self.browser.execute_script("return document.documentElement.clientWidth")
-        self.assertLess(width, 400)
-        WebDriverWait(self.browser, 5).until(lambda b: b.execute_script(
-            "return document.getElementById('WindowFrame').getBoundingClientRect().right") <= width)
-        self.assertGreaterEqual(self.browser.execute_script(
-            "return document.getElementById('WindowFrame').getBoundingClientRect().left"), 0)
-        self.assertFalse(self.browser.execute_script(
-            "return document.documentElement.scrollWidth > document.documentElement.clientWidth"))
+    def open_on_screen(self, width, height, scale, mobile=False):
+        """The page opened anew on a screen of width × height CSS pixels at scale device pixels
+        each: browser zoom (200 % on a 1366 × 768 screen is 683 × 384 at 2), or a phone."""
+        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+        self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+        self.open_page()
+        self.assertEqual(self.browser.execute_script("return [innerWidth, devicePixelRatio]"), [width, scale])
+
+    def in_sight(self, name):
+        return self.browser.execute_script("""
+            const r = document.getElementById(arguments[0]).getBoundingClientRect();
+            return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;""", name)
+
+    def assert_window_at_one_to_one_and_usable(self):
+        """The window at its own size in CSS pixels, opened at the top with its title bar in
+        sight, every control reached by Tab and brought into sight, and the worked example
+        computed."""
+        frame = self.browser.execute_script("""
+            const frame = document.getElementById('WindowFrame'), r = frame.getBoundingClientRect();
+            return [r.width, r.height, frame.offsetWidth, frame.offsetHeight, r.top, scrollX, scrollY];""")
+        self.assertEqual(frame[:2], frame[2:4])  # drawn as laid out: nothing scaled
+        self.assertEqual(self.box("Form1").size, {"width": 702, "height": 492})
+        self.assertGreaterEqual(frame[4], 0)
+        self.assertEqual(frame[5:], [0, 0])
+        self.assertTrue(self.in_sight("WindowCaption"))
+        # The text grows with the zoom: the window font's CSS size stays, so each of its
+        # pixels is scale device pixels.
+        self.assertEqual(self.browser.execute_script("return getComputedStyle(document.getElementById('Label1')).fontSize"),
+                         "12px")
+        for name in TAB_ORDER:
+            webdriver.ActionChains(self.browser).send_keys(Keys.TAB).perform()
+            self.assertEqual(self.active_id(), name)
+            self.assertTrue(self.in_sight(name), name)
+        for name, text in zip(INPUT_BOXES, WORKED_EXAMPLE):
+            self.box(name).click()
+            self.box(name).send_keys(text)
+        self.box("Command1").click()
+        self.assertEqual(self.value("Text10"), "100631.7736")
+
+    def test_zoomed_to_200_and_400_percent_the_window_grows_and_the_page_scrolls(self):
+        for width, height, scale in [(683, 384, 2), (341, 192, 4)]:
+            with self.subTest(zoom=f"{scale * 100} %"):
+                self.open_on_screen(width, height, scale)
+                self.browser.execute_script("localStorage.clear()")
+                self.open_page()
+                self.assertTrue(self.browser.execute_script(
+                    "return document.documentElement.scrollWidth > innerWidth"))
+                self.assert_window_at_one_to_one_and_usable()
+
+    def test_a_phone_shows_the_window_at_one_to_one_and_scrolls(self):
+        self.open_on_screen(390, 844, 3, mobile=True)
+        # Every box and the button at least 24 × 24 CSS pixels, as on the desktop.
+        for name in INPUT_BOXES + ["Text10", "Command1"]:
+            size = self.box(name).size
+            self.assertGreaterEqual(min(size["width"], size["height"]), 24, name)
+        # The buttons below the window wrap into the phone's width.
+        for name in ["SheetButton", "TableButton", "LinkButton"]:
+            self.assertTrue(self.in_sight(name), name)
+        self.assert_window_at_one_to_one_and_usable()
+
+    # What a screen reader is told.
+
+    def announced(self):
+        return self.box("Announcement").get_property("textContent")
+
+    def test_q_is_read_out_after_each_calculation(self):
+        region = self.box("Announcement")
+        self.assertEqual(region.get_attribute("aria-live"), "polite")
+        self.assertEqual(region.get_attribute("role"), "status")
+        self.assertEqual(self.announced(), "")
+        self.type_inputs(WORKED_EXAMPLE)
+        self.box("Command1").click()
+        self.assertEqual(self.announced(), "渗流量 Q = 100631.7736 10^-8 m^3/s")
+        # The same Q again is a new announcement, a new element in the region.
+        self.browser.execute_script("window.firstLine = arguments[0].firstElementChild", region)
+        self.box("Command1").click()
+        self.assertEqual(self.announced(), "渗流量 Q = 100631.7736 10^-8 m^3/s")
+        self.assertFalse(self.browser.execute_script("return firstLine.isConnected"))
+        # A calculation that fails says so in its error box, and the old Q is no longer read.
+        self.box("Text4").clear()
+        self.box("Text4").send_keys("-0.5")
+        self.box("Command1").click()
+        self.assertTrue(self.error_box().is_displayed())
+        self.assertEqual(self.announced(), "")
+        self.box("ErrorBoxOk").click()
+        self.box("Text4").clear()
+        self.box("Text4").send_keys("2")
+        self.box("Command1").click()
+        self.assertEqual(self.announced(), f"渗流量 Q = {self.value('Text10')} 10^-8 m^3/s")
+        self.assertNotEqual(self.value("Text10"), "100631.7736")
+
+    # The case remembered, and shared by a link.
+
+    def test_the_last_case_comes_back_after_a_reload(self):
+        typed = ["30", "5", "33", "3", "2.5", "8", "1.5", "2", "100", " 2e2 m"]
+        self.type_inputs(typed)
+        self.browser.refresh()
+        WebDriverWait(self.browser, 10).until(lambda b: b.execute_script("return document.body.dataset.ready"))
+        self.assertEqual([self.value(name) for name in INPUT_BOXES], typed)
+        self.assertEqual(self.value("Text10"), "")
+        # What 计算 writes back into the boxes is what comes back.
+        self.box("Text1").clear()
+        self.box("Text1").send_keys("3e1")
+        self.box("Command1").click()
+        self.browser.refresh()
+        WebDriverWait(self.browser, 10).until(lambda b: b.execute_script("return document.body.dataset.ready"))
+        self.assertEqual(self.value("Text1"), "30")
+        self.box("Command1").click()
+        self.assertEqual(self.value("Text10"), "100631.7736")
+
+    def test_a_link_carries_the_case_and_gives_it_back(self):
+        typed = ["30", "5", "33", "3", "2.5", "8", "1.5", "2", "100", "2e2 m&x=1"]
+        self.type_inputs(typed)
+        self.box("LinkButton").click()
+        address = self.browser.current_url
+        self.assertTrue(address.startswith(self.url + "#H1=30&H2=5&Hd=33&m1=3&m2=2.5&h=8&m=1.5&b=2&k=100&L="), address)
+        self.assertIn(self.box("LinkNote").text, ["链接已复制，地址栏中也是它。", "链接已写入地址栏，可从地址栏复制。"])
+        # Opened elsewhere, where nothing is remembered, the link gives the case back.
+        self.browser.execute_script("localStorage.clear()")
+        self.open_page(self.url)
+        self.assertEqual([self.value(name) for name in INPUT_BOXES], [""] * 10)
+        self.open_page(address)
+        self.assertEqual([self.value(name) for name in INPUT_BOXES], typed)
+        self.box("Command1").click()
+        self.assertEqual(self.value("Text10"), "100631.7736")
+        # A link comes before what was remembered; the quantities it does not name stay empty.
+        self.open_page(self.url + "#H1=40&k=50")
+        self.assertEqual([self.value(name) for name in INPUT_BOXES], ["40"] + [""] * 7 + ["50", ""])
+        # A link changed in the address bar of the open page gives its case too.
+        self.browser.execute_script("location.hash = 'H2=6'")
+        WebDriverWait(self.browser, 5).until(lambda b: self.value("Text2") == "6")
+        self.assertEqual(self.value("Text1"), "")
+        # An address that names no quantity leaves the boxes as they are.
+        self.browser.execute_script("location.hash = 'top'")
+        self.open_page(self.url + "#top")
+        self.assertEqual(self.value("Text2"), "6")
+
+    # axe-core's audit.
+
+    def audit(self):
+        """axe-core's findings on the page as it stands: (rule, impact, elements) each."""
+        if not self.browser.execute_script("return typeof axe != 'undefined'"):
+            if not os.path.exists(AXE):
+                self.fail(f"{AXE} is missing: tools/install-deps installs it")
+            with open(AXE, encoding="utf-8") as f:
+                self.browser.execute_script(f.read())
+        found = self.browser.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document, { resultTypes: ["violations"] }).then(
+                (results) => done(results.violations.map(v => [v.id, v.impact, v.nodes.map(n => n.target.join(" "))])),
+                (error) => done([["axe failed", "critical", [String(error)]]]));""")
+        return [tuple(finding) for finding in found]
+
+    def assert_audit_passes(self, moment):
+        found = self.audit()
+        for rule, impact, where in found:
+            print(f"\n{self.__class__.__name__}, axe-core {moment}: {impact} {rule} at {where}", file=sys.stderr)
+        self.assertEqual([f for f in found if f[1] in ("serious", "critical")], [], moment)
+
+    def test_axe_core_finds_nothing_serious(self):
+        self.assert_audit_passes("at load")
         self.type_inputs(WORKED_EXAMPLE)
         self.box("Command1").click()
         self.assertEqual(self.value("Text10"), "100631.7736")
+        self.assert_audit_passes("after the worked example")
+        self.box("Text4").clear()
+        self.box("Text4").send_keys("-0.5")
+        self.box("Command1").click()
+        self.assertTrue(self.error_box().is_displayed())
+        self.assert_audit_passes("with the error box open")
+        self.box("ErrorBoxOk").click()
+        self.make_work_folder()
+        name = "工况.csv"
+        with open(os.path.join(self.work, name), "wb") as f:
+            f.write(TABLES[name])
+        self.box("TablePicker").send_keys(os.path.join(self.work, name))
+        self.wait_for_the_run()
+        self.assertTrue(self.box("ResultDownload").is_displayed())
+        self.assert_audit_passes("after a table run")
+        self.box("SheetButton").click()
+        self.box("SheetOption-grade").send_keys("6")
+        self.box("SheetOptionsOk").click()
+        self.assertEqual(self.option_reasons(), {"grade": "应为 1～5 的整数"})
+        self.assert_audit_passes("with 计算书选项 open, a value refused")
 
     def test_nothing_from_any_other_origin_and_nothing_stored(self):
         self.type_inputs(WORKED_EXAMPLE)
@@ -330,9 +534,11 @@ class PageTest:
         for name in requests:
             self.assertTrue(origin != "null" and name.startswith(origin + "/"), name)
         self.assertEqual(self.browser.execute_script("return document.cookie"), "")
+        # Stored: the case in the window, and nothing else.
         self.assertEqual(self.browser.execute_script(
-            "try { return localStorage.length + sessionStorage.length } catch (e) { return 0 }"), 0)
+            "return [Object.keys(localStorage), sessionStorage.length]"), [["veltrane.case"], 0])
         # The page's own policy refuses a request even to the place it came from.
+        self.expect_console_error("http://127.0.0.1:9/x")
         blocked = self.browser.execute_async_script("""
             const done = arguments[arguments.length - 1];
             const refused = [];
@@ -377,11 +583,127 @@ class PageTest:
             }))).then(done);""", type)
         return [base64.b64decode(text) for text in encoded]
 
+    def ask_for_the_sheet(self, options=None):
+        """计算书, then 确定 on 计算书选项 with these texts typed into its fields (by name)."""
+        self.box("SheetButton").click()
+        self.assertTrue(self.box("SheetOptions").is_displayed())
+        self.assertEqual(self.active_id(), "SheetOption-project")
+        for name, text in (options or {}).items():
+            self.box("SheetOption-" + name).clear()
+            self.box("SheetOption-" + name).send_keys(text)
+        self.box("SheetOptionsOk").click()
+
+    def option_reasons(self):
+        """The reasons said beside the fields of 计算书选项, by the field's name."""
+        return self.browser.execute_script("""
+            return Object.fromEntries(Array.from(document.querySelectorAll('#SheetOptionFields input'))
+                .map(box => [box.name, document.getElementById(box.id + '-reason')])
+                .filter(([, reason]) => !reason.hidden).map(([name, reason]) => [name, reason.textContent]));""")
+
+    def test_the_sheet_options_are_labelled_checked_remembered_and_cleared(self):
+        self.type_inputs(WORKED_EXAMPLE)
+        self.box("SheetButton").click()
+        dialog = self.box("SheetOptions")
+        self.assertEqual(dialog.accessible_name, "计算书选项")
+        # Below the window, in the page.
+        self.assertGreater(dialog.rect["y"], self.box("WindowFrame").rect["y"] + self.box("WindowFrame").rect["height"])
+        fields = self.browser.execute_script(
+            "return Array.from(document.querySelectorAll('#SheetOptionFields input'), box => box.name)")
+        self.assertEqual(fields, ["project", "label", "grade", "operation", "Gs", "n", "safetyFactor", "kLow", "kHigh",
+                                  "frostDepth", "foundationElevation"])
+        self.assertEqual(self.box("SheetOption-grade").accessible_name, "级别")
+        self.assertEqual(self.box("SheetOption-frostDepth").accessible_name, "冻结深度")
+        # Tab goes through the fields in order, then the buttons.
+        for name in fields[1:]:
+            webdriver.ActionChains(self.browser).send_keys(Keys.TAB).perform()
+            self.assertEqual(self.active_id(), "SheetOption-" + name)
+        # Values the batch refuses: each reason beside its field, the batch's own, and no sheet.
+        self.keep_created_blobs()
+        for name, text in {"grade": "6", "Gs": "x", "kLow": "200", "kHigh": "50"}.items():
+            self.box("SheetOption-" + name).send_keys(text)
+        self.box("SheetOptionsOk").click()
+        self.assertEqual(self.option_reasons(),
+                         {"grade": "应为 1～5 的整数", "Gs": "不是数字", "kHigh": "k下限 大于 k上限"})
+        self.assertEqual(self.box("SheetOption-grade").get_attribute("aria-invalid"), "true")
+        self.assertEqual(self.active_id(), "SheetOption-grade")
+        if SCREENSHOT and self.url.startswith("http"):
+            self.box("SheetOption-project").send_keys("某水库")
+            self.browser.set_window_size(760, 1400)
+            dialog.screenshot(SCREENSHOT.removesuffix(".png") + "-options.png")
+            self.box("SheetOption-project").clear()
+        self.assertTrue(dialog.is_displayed())
+        self.assertFalse(self.box("SheetBusy").is_displayed())
+        self.assertEqual(len(self.browser.window_handles), 1)
+        # Mended or cleared, they go.
+        self.box("SheetOption-grade").clear()
+        self.box("SheetOption-grade").send_keys("3")
+        self.box("SheetOption-Gs").clear()
+        self.box("SheetOption-kLow").clear()
+        self.box("SheetOption-kLow").send_keys("20")
+        self.box("SheetOption-project").send_keys("某水库")
+        self.box("SheetOptionsCancel").click()
+        self.assertFalse(dialog.is_displayed())
+        self.assertEqual(self.active_id(), "SheetButton")
+        self.assertEqual(self.created_blobs("text/html"), [])
+        # 取消 kept nothing: the dialog opens as it was last accepted (never, so empty).
+        self.box("SheetButton").click()
+        self.assertEqual(self.value("SheetOption-project"), "")
+        self.assertEqual(self.option_reasons(), {})
+        typed = {"project": "某水库", "grade": "3", "kLow": "20", "kHigh": "500"}
+        for name, text in typed.items():
+            self.box("SheetOption-" + name).send_keys(text)
+        window = self.browser.current_window_handle
+        self.box("SheetOptionsOk").click()
+        WebDriverWait(self.browser, 30).until(lambda b: len(b.window_handles) == 2)
+        self.browser.switch_to.window([h for h in self.browser.window_handles if h != window][0])
+        self.browser.close()
+        self.browser.switch_to.window(window)
+        # Remembered across a reload; 清空 empties the fields and forgets them.
+        self.open_page()
+        self.box("SheetButton").click()
+        self.assertEqual({name: self.value("SheetOption-" + name) for name in typed}, typed)
+        self.box("SheetOptionsClear").click()
+        self.assertEqual([self.value("SheetOption-" + name) for name in fields], [""] * len(fields))
+        self.box("SheetOptionsCancel").click()
+        self.open_page()
+        self.box("SheetButton").click()
+        self.assertEqual(self.value("SheetOption-project"), "")
+        # Escape closes it as 取消 does.
+        webdriver.ActionChains(self.browser).send_keys(Keys.ESCAPE).perform()
+        self.assertFalse(self.box("SheetOptions").is_displayed())
+
+    def test_the_sheet_with_its_options_carries_the_checks_as_the_batch_writes_them(self):
+        self.type_inputs(WORKED_EXAMPLE)
+        self.keep_created_blobs()
+        window = self.browser.current_window_handle
+        options = {"project": "某水库", "label": "一号坝", "grade": "3", "operation": "正常", "Gs": "2.65", "n": "0.4",
+                   "safetyFactor": "2", "kLow": "50", "kHigh": "200", "frostDepth": "1.2",
+                   "foundationElevation": "100"}
+        self.ask_for_the_sheet(options)
+        WebDriverWait(self.browser, 30).until(lambda b: len(b.window_handles) == 2)
+        columns = "名称,工程," + HEADER + ",级别,运用,Gs,n,安全系数,k下限,k上限,冻深,底高程"
+        row = ",".join([options["label"], options["project"]] + WORKED_EXAMPLE + [
+            options[name] for name in ["grade", "operation", "Gs", "n", "safetyFactor", "kLow", "kHigh", "frostDepth",
+                                       "foundationElevation"]])
+        with tempfile.TemporaryDirectory() as folder:
+            _, _, reference, said = run_native_batch(folder, "one.csv", (columns + "\n" + row + "\n").encode(), fem=True)
+        self.assertIsNotNone(reference, said)
+        [sheet] = self.created_blobs("text/html")
+        self.assertEqual(sheet, reference)
+        text = sheet.decode("utf-8")
+        self.assertIn("某水库", text)
+        self.assertIn("一号坝", text)
+        self.browser.switch_to.window([h for h in self.browser.window_handles if h != window][0])
+        checks = self.browser.find_element(By.TAG_NAME, "body").text
+        self.browser.close()
+        self.browser.switch_to.window(window)
+        self.assertNotIn("未校核", checks)
+
     def test_the_sheet_of_the_case_in_a_tab_of_its_own_as_the_desktop_writes_it(self):
         self.type_inputs(WORKED_EXAMPLE)
         self.keep_created_blobs()
         window = self.browser.current_window_handle
-        self.box("SheetButton").click()
+        self.ask_for_the_sheet()
         WebDriverWait(self.browser, 30).until(lambda b: len(b.window_handles) == 2)
         # The window's sheet carries the case's finite-element check, as --fem adds it to a row's.
         with tempfile.TemporaryDirectory() as folder:
@@ -411,7 +733,7 @@ class PageTest:
     def test_a_case_that_fails_shows_the_error_box_instead_of_a_sheet(self):
         typed = ["30", "5", "33", "-0.5", "2.5", "8", "1.5", "2", "100", "200"]
         self.type_inputs(typed)
-        self.box("SheetButton").click()
+        self.ask_for_the_sheet()
         self.assertTrue(self.error_box().is_displayed())
         self.assertEqual(self.box("ErrorBoxMessage").get_property("textContent"), "运行时错误 '11':\n\n除数为零")
         self.assertEqual(len(self.browser.window_handles), 1)
@@ -436,7 +758,7 @@ class PageTest:
         self.keep_created_blobs()
         window = self.browser.current_window_handle
         self.hold_the_check("const until = Date.now() + 3000; while (Date.now() < until); return real(...inputs);")
-        self.box("SheetButton").click()
+        self.ask_for_the_sheet()
         busy = self.box("SheetBusy")
         self.assertTrue(busy.is_displayed())
         self.assertEqual(busy.text, "正在做有限元校核…")
@@ -461,7 +783,7 @@ class PageTest:
         # worker with a bare number ("Uncaught 5339696").
         self.type_inputs(WORKED_EXAMPLE)
         self.hold_the_check("throw 5339696;")
-        self.box("SheetButton").click()
+        self.ask_for_the_sheet()
         WebDriverWait(self.browser, 30).until(lambda b: self.error_box().is_displayed())
         said = self.box("ErrorBoxMessage").get_property("textContent")
         self.assertTrue(said.startswith("计算书未能生成：有限元校核在浏览器中意外中止"), said)
@@ -522,6 +844,43 @@ class PageTest:
                     self.assertEqual(self.downloaded("SheetDownload"), (base + "-计算书.html", sheet))
                 self.assertEqual(status, 1)  # some rows fail
                 self.assertEqual(self.downloaded("ResultDownload"), (f"{base}-结果.{extension}", result))
+
+    def test_a_workbook_gives_the_bytes_veltrane_batch_writes(self):
+        # The browser inflates the workbook's parts; the engine reads them as veltrane-batch does.
+        self.make_work_folder()
+        workbooks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "batch", "workbooks")
+        for name, sheet_name in [("openpyxl.xlsx", "工况"), ("libreoffice.xlsx", "cases"), ("cell-kinds.xlsx", "工况")]:
+            with self.subTest(workbook=name):
+                with open(os.path.join(workbooks, name), "rb") as f:
+                    table = f.read()
+                status, result, sheet, _ = run_native_batch(self.work, name, table)
+                self.box("TablePicker").send_keys(os.path.join(self.work, name))
+                shown = self.wait_for_the_run()
+                self.assertTrue(shown.startswith(f"读的是工作簿中的工作表“{sheet_name}”。已计算 "), shown)
+                self.assertEqual(status, 1)
+                base = name.rsplit(".", 1)[0]
+                self.assertEqual(self.downloaded("ResultDownload"), (f"{base}-结果.csv", result))
+                self.assertEqual(self.downloaded("SheetDownload"), (f"{base}-计算书.html", sheet))
+
+    def test_a_hostile_workbook_is_refused_with_veltrane_batchs_reason(self):
+        self.make_work_folder()
+        workbooks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "batch", "workbooks")
+        for name in ["bomb.xlsx", "lying-bomb.xlsx", "old.xls", "long-cell.xlsx"]:
+            with self.subTest(workbook=name):
+                with open(os.path.join(workbooks, name.removeprefix("lying-")), "rb") as f:
+                    table = bytearray(f.read())
+                if name.startswith("lying-"):
+                    # The directory says the sheet unpacks to one byte: the browser's inflating
+                    # stops at the limit.
+                    entry = table.find(b"xl/worksheets/sheet1.xml", table.find(b"PK\x01\x02")) - 46
+                    table[entry + 24:entry + 28] = (1).to_bytes(4, "little")
+                table = bytes(table)
+                status, result, sheet, said = run_native_batch(self.work, name, table)
+                self.assertEqual((status, result, sheet), (2, None, None))
+                self.box("TablePicker").send_keys(os.path.join(self.work, name))
+                self.assertEqual(self.wait_for_the_run(),
+                                 "批量计算未能完成，没有写入任何文件。\n\n" + said.removeprefix("veltrane-batch: ").strip())
+                self.assertFalse(self.box("ResultDownload").is_displayed())
 
     def test_a_refused_table_shows_veltrane_batchs_reason(self):
         self.make_work_folder()

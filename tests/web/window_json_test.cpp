@@ -51,6 +51,34 @@ TEST(WindowJson, ThePageReadsTheWindowAndItsControls) {
     EXPECT_EQ(parsedMember(json, "controls.19.caption"), R"("堆石棱体排水土石坝Veltrane程序 ")");
 }
 
+TEST(WindowJson, EachQuantityByTheBoxItIsTypedInto) {
+    const std::string json = windowDescriptionJson();
+    EXPECT_EQ(parsedMember(json, "inputs.length"), "10");
+    EXPECT_EQ(parsedMember(json, "inputs.0"), R"({"quantity":"H1","box":"Text1"})");
+    EXPECT_EQ(parsedMember(json, "inputs.8"), R"({"quantity":"k","box":"Text9"})");
+    EXPECT_EQ(parsedMember(json, "inputs.9"), R"({"quantity":"L","box":"Text11"})");
+    EXPECT_EQ(parsedMember(json, "dischargeBox"), R"("Text10")");
+}
+
+TEST(WindowJson, SheetOptionsFieldsInOrderWithoutAccessKeys) {
+    const std::string json = sheetOptionsJson();
+    EXPECT_EQ(parsedMember(json, "title"), R"("计算书选项")");
+    EXPECT_EQ(parsedMember(json, "clear"), R"("清空")");
+    EXPECT_EQ(parsedMember(json, "fields.0.symbol"), R"("工程")");
+    EXPECT_EQ(parsedMember(json, "fields.0.caption"), R"("工程")");
+    EXPECT_EQ(parsedMember(json, "fields.2.caption"), R"("级别")");
+    EXPECT_EQ(parsedMember(json, "fields.2.remembered"), R"("grade")");
+    EXPECT_EQ(parsedMember(json, "fields.10.caption"), R"("坝基底面高程")");
+    EXPECT_EQ(parsedMember(json, "fields.10.unit"), R"("m")");
+    EXPECT_EQ(parsedMember(json, "fields.length"), "11");
+}
+
+TEST(WindowJson, ReasonsKeepTheirOrderAndTheEmptyOnes) {
+    EXPECT_EQ(parsedMember(reasonsJson({"", "应为 1～5 的整数", ""}), "1"), R"("应为 1～5 的整数")");
+    EXPECT_EQ(parsedMember(reasonsJson({"", "x"}), "length"), "2");
+    EXPECT_EQ(reasonsJson({}), "[]");
+}
+
 TEST(WindowJson, TheTitleHasItsOwnFontAndColour) {
     const std::string json = windowDescriptionJson();
     EXPECT_EQ(parsedMember(json, "controls.19.name"), R"("Label11")");
