@@ -24,7 +24,7 @@ constexpr Column kCaption{7, 76};
 constexpr Column kNumberBox{86, 60};
 constexpr Column kTextBox{86, 150};  // 工程 and the case's name: room for a name
 constexpr Column kUnit{150, 40};
-constexpr Column kBeside{240, 186};
+constexpr Column kBeside{240, 250};
 // A row's hint, and its reason in a dark red that stays legible on the dialog's face.
 constexpr COLORREF kReasonColour = RGB(0xB0, 0x00, 0x00);
 

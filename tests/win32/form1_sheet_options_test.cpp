@@ -150,7 +150,7 @@ TEST_F(Form1SheetOptionsTest, ComesBeforeTheSaveDialogARowForEachFieldNamedForSc
         // Tab goes from box to box, in the rows' order.
         EXPECT_EQ(GetNextDlgTabItem(dialog, boxOf(dialog, "project"), FALSE), boxOf(dialog, "label"));
         EXPECT_EQ(GetNextDlgTabItem(dialog, boxOf(dialog, "kLow"), FALSE), boxOf(dialog, "kHigh"));
-        EXPECT_EQ(GetNextDlgTabItem(dialog, boxOf(dialog, "foundationElevation"), FALSE), GetDlgItem(dialog, IDOK));
+        EXPECT_EQ(GetNextDlgTabItem(dialog, boxOf(dialog, fields.back().remembered), FALSE), GetDlgItem(dialog, IDOK));
         pressButton(dialog, IDCANCEL);
         EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));
     });
