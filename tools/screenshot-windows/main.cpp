@@ -170,7 +170,7 @@ UniqueBitmap captureOptions(HWND form) {
             if (fields[row].remembered == name)
                 setText(GetDlgItem(dialog, win32::kFirstBoxId + static_cast<int>(row)), text);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-    Sleep(1500);  // until the reason has painted
+    Sleep(1500);                             // until the reason has painted
     UniqueBitmap picture = capture(dialog);  // without a window manager there is no frame to show
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     waitUntil([dialog] { return !IsWindow(dialog); });
