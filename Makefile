@@ -118,11 +118,12 @@ screenshot-web: web
 	/usr/bin/python3 tests/web/page_test.py build/web/veltrane.html build/linux/batch/veltrane-batch docs/screenshot-web.png
 
 # The window after the worked example, then with a run-time error's box, then with the menu of a right
-# click on the photograph, then with the summary of 批量计算… over docs/cases.csv, drawn on a virtual display.
+# click on the photograph, then with the summary of 批量计算… over docs/cases.csv, then with 计算书选项,
+# drawn on a virtual display.
 screenshot: linux
 	mkdir -p docs
-	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png docs/screenshot-linux-menu.png docs/screenshot-linux-table.png docs/cases.csv
-	@echo "Wrote docs/screenshot-linux.png, docs/screenshot-linux-error.png, docs/screenshot-linux-menu.png and docs/screenshot-linux-table.png"
+	xvfb-run -a -s "-screen 0 1024x768x24" build/linux/tools/screenshot/veltrane_screenshot docs/screenshot-linux.png docs/screenshot-linux-error.png docs/screenshot-linux-menu.png docs/screenshot-linux-table.png docs/cases.csv docs/screenshot-linux-options.png
+	@echo "Wrote docs/screenshot-linux.png, docs/screenshot-linux-error.png, docs/screenshot-linux-menu.png, docs/screenshot-linux-table.png and docs/screenshot-linux-options.png"
 
 # The calculation sheet of docs/cases.csv, printed by headless Chromium; its first case's page as docs/sheet.png.
 sheet: linux
@@ -144,8 +145,8 @@ run-windows: windows
 	tools/wine-run --init
 	tools/wine-run "build/windows/app/windows/Veltrane程序1.1版本.exe"
 
-# The Windows window after the worked example, the menu on its photograph and the summary box
-# of docs/cases.csv run from the window, drawn under Wine on a virtual display. The table is
+# The Windows window after the worked example, the menu on its photograph, the summary box
+# of docs/cases.csv run from the window and 计算书选项, drawn under Wine on a virtual display. The table is
 # copied first into C:\工程 of the Wine prefix: its results are written beside it.
 screenshot-windows: windows
 	tools/wine-run --init
@@ -154,5 +155,5 @@ screenshot-windows: windows
 	  cp docs/cases.csv "$$table/工况.csv" && \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" tools/wine-run build/windows/app/windows/veltrane_screenshot.exe \
 	    docs/screenshot-windows.png docs/screenshot-windows-menu.png docs/screenshot-windows-summary.png \
-	    'C:\工程\工况.csv'
-	@echo "Wrote docs/screenshot-windows.png, docs/screenshot-windows-menu.png and docs/screenshot-windows-summary.png"
+	    'C:\工程\工况.csv' docs/screenshot-windows-options.png
+	@echo "Wrote docs/screenshot-windows.png, docs/screenshot-windows-menu.png, docs/screenshot-windows-summary.png and docs/screenshot-windows-options.png"

@@ -137,7 +137,9 @@ void Form1::addCommands(QWidget& photograph) {
         photograph.addAction(action);
     }
     // A right click on the photograph or on a label over it; the text boxes keep their own menu.
+    // Nothing else on the window shows it is there: the photograph says so when pointed at.
     photograph.setContextMenuPolicy(Qt::ActionsContextMenu);
+    photograph.setToolTip(toQString(ui::kPhotographTip));
 }
 
 void Form1::runCommand(ui::WindowCommand command) {
@@ -211,7 +213,8 @@ void Form1::letSheetGo() {
 void Form1::showAbout() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("关于 Veltrane"),
                     toQString(ui::aboutText("在终端中输入 man veltrane（批量计算：man veltrane-batch），"
-                                            "或阅读项目的 README。")),
+                                            "或阅读项目的 README。",
+                                            false)),
                     QMessageBox::Ok, this);
     box.exec();
 }

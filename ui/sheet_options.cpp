@@ -17,12 +17,13 @@ struct OwnPart {
     std::string_view remembered;
 };
 
-// In the order of core::kOptionalInputs. 工况 and 地区, once the batch reads them, take their
-// rows after 运用 ("工况(&W)", "operatingCase"; "地区(&R)", "region"): a test fails while an
-// input the batch reads has no row here.
-constexpr std::array<OwnPart, 9> kOwnParts{{
+// In the order of core::kOptionalInputs; a test fails while an input the batch reads has no
+// row here.
+constexpr std::array<OwnPart, 12> kOwnParts{{
     {"级别", "级别(&G)", "grade"},
+    {"工况", "计算工况(&W)", "levelCase"},
     {"运用", "运用条件(&O)", "operation"},
+    {"地区", "坝址地区(&R)", "region"},
     {"Gs", "土粒比重 Gs(&S)", "Gs"},
     {"n", "孔隙率 n(&N)", "n"},
     {"安全系数", "安全系数(&F)", "safetyFactor"},
@@ -30,6 +31,7 @@ constexpr std::array<OwnPart, 9> kOwnParts{{
     {"k上限", "k 上限(&H)", "kHigh"},
     {"冻深", "冻结深度(&D)", "frostDepth"},
     {"底高程", "坝基底面高程(&E)", "foundationElevation"},
+    {"实测渗流量", "实测渗流量(&Q)", "measuredDischarge"},
 }};
 
 std::vector<SheetOptionField> describeFields() {

@@ -24,9 +24,15 @@ inline constexpr std::array<WindowCommandDescription, 3> kWindowCommands{{
     {WindowCommand::About, "关于 Veltrane(&A)", 0},
 }};
 
-// What 关于 Veltrane says: the version, the licence, what b and Q mean, and where the manual
-// is on this platform (manualPlace, one sentence).
-std::string aboutText(std::string_view manualPlace);
+// Where the commands beyond 计算 are, for a window without a menu bar: the menu on a right click
+// on the photograph (and, where systemMenu, the window's system menu on Alt+Space), their Ctrl
+// keys, and a table dropped on the window. Also the photograph's tooltip.
+std::string whereTheCommandsAre(bool systemMenu);
+inline constexpr std::string_view kPhotographTip = "右键：计算书、批量计算";
+
+// What 关于 Veltrane says: the version, what b and Q mean, where the commands are, where the
+// manual is on this platform (manualPlace, one sentence), and the licence.
+std::string aboutText(std::string_view manualPlace, bool systemMenu);
 
 // The name the sheet is saved under unless the engineer gives another.
 inline constexpr std::string_view kDefaultSheetName = "计算书.html";

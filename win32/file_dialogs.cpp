@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "win32/sheet_options_dialog.h"
+
 namespace veltrane::win32 {
 namespace {
 
@@ -34,6 +36,10 @@ std::optional<std::wstring> ask(HWND owner, const FileQuestion& question, DWORD 
 }
 
 }  // namespace
+
+std::optional<ui::SheetOptions> SystemFileDialogs::askSheetOptions(HWND owner, int dialogTemplate) {
+    return win32::askSheetOptions(owner, dialogTemplate);
+}
 
 // ShellExecuteEx says why it failed in hInstApp (SE_ERR_...); the thread's last error may be
 // left at 0 (Wine leaves it so when no program opens the kind), and then hInstApp is the answer.

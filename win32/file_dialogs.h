@@ -1,5 +1,6 @@
 #pragma once
-// What the window's commands ask of Windows: which file, in the system's own open and save
+// What the window's commands ask of Windows: what the sheet should say beyond the ten boxes
+// (计算书选项), which file, in the system's own open and save
 // dialogs, and showing a finished file, with the program Windows keeps for its kind or in its
 // folder. Behind this small interface so that a test can answer in place of the engineer, or
 // let the real dialogs ask and only note what would have been opened.
@@ -10,6 +11,8 @@
 
 #include <optional>
 #include <string>
+
+#include "ui/sheet_options.h"
 
 namespace veltrane::win32 {
 
@@ -27,6 +30,8 @@ struct FileQuestion {
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
+    // 计算书选项 from the dialog template `dialogTemplate`: nothing when the engineer cancels.
+    virtual std::optional<ui::SheetOptions> askSheetOptions(HWND owner, int dialogTemplate) = 0;
     // The file to write, or nothing when the engineer cancels. The question before replacing
     // a file is part of the asking.
     virtual std::optional<std::wstring> askWhereToSave(HWND owner, const FileQuestion& question) = 0;
@@ -42,6 +47,7 @@ public:
 
 class SystemFileDialogs : public FileDialogs {
 public:
+    std::optional<ui::SheetOptions> askSheetOptions(HWND owner, int dialogTemplate) override;
     std::optional<std::wstring> askWhereToSave(HWND owner, const FileQuestion& question) override;
     std::optional<std::wstring> askWhichToOpen(HWND owner, const FileQuestion& question) override;
     bool openWithShell(HWND owner, const std::wstring& file, DWORD& error) override;

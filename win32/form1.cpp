@@ -1,5 +1,6 @@
 #include "win32/form1.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -118,6 +119,9 @@ std::optional<StartFailure> Form1::build(HINSTANCE instance, const Form1Resource
     std::optional<Photograph> photograph = Photograph::fromResource(instance, resources.photograph);
     if (!photograph) return failedTo(L"载入坝的照片");
     photograph_ = std::move(*photograph);
+    if (!FindResourceW(instance, MAKEINTRESOURCEW(resources.sheetOptions), RT_DIALOG))
+        return failedTo(L"载入对话框“计算书选项”");
+    sheetOptionsTemplate_ = resources.sheetOptions;
     if (std::optional<StartFailure> failed =
             registerForm1Class(instance, ownedWindowProcedure<Form1>, resources.iconGroup))
         return failed;
@@ -130,6 +134,7 @@ std::optional<StartFailure> Form1::build(HINSTANCE instance, const Form1Resource
     textBoxes_.showErrorsOver(window());
     if (std::optional<StartFailure> failed = createControls(instance)) return failed;
     addCommandsToSystemMenu();
+    addPhotographTip(instance);
     DragAcceptFiles(window(), TRUE);
 
     // The window may open on a monitor of another resolution than the one first asked.
@@ -195,6 +200,8 @@ void Form1::layOut(int dpi) {
         }
         SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
+    // The tip in the window's font: the system's own may have no Chinese.
+    if (photographTip_) SendMessageW(photographTip_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont.get()), FALSE);
     UniqueBitmap picture = photograph_.renderAt(dpi);
     showPicture(handleOf("Picture1"), picture.get());
     // The controls have let go of the old fonts and picture: they may go now.
@@ -241,6 +248,21 @@ bool Form1::handleKey(const MSG& message) {
     return false;
 }
 
+void Form1::addPhotographTip(HINSTANCE instance) {
+    // Nothing else on the window shows that a right click on the photograph has a menu.
+    photographTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window(), nullptr, instance, nullptr);
+    if (!photographTip_) return;                   // a window without its tip still works
+    std::wstring tip = widen(ui::kPhotographTip);  // the tip keeps a copy
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window();
+    tool.uId = reinterpret_cast<UINT_PTR>(handleOf("Picture1"));
+    tool.lpszText = tip.data();
+    SendMessageW(photographTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 void Form1::addCommandsToSystemMenu() {
     HMENU system = GetSystemMenu(window(), FALSE);
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
@@ -279,7 +301,8 @@ void Form1::run(ui::WindowCommand command) {
         runTable();
         return;
     case ui::WindowCommand::About:
-        MessageBoxW(window(), widen(ui::aboutText("安装目录中的“说明.txt”（开始菜单中的“Veltrane 说明”）。")).c_str(),
+        MessageBoxW(window(),
+                    widen(ui::aboutText("安装目录中的“说明.txt”（开始菜单中的“Veltrane 说明”）。", true)).c_str(),
                     L"关于 Veltrane", MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -291,7 +314,7 @@ void Form1::saveSheet() {
         return;
     }
     sheetRun_.reset();
-    sheetRun_ = SheetRun::start(window(), textBoxes_, *dialogs_, sheetMaker_);
+    sheetRun_ = SheetRun::start(window(), textBoxes_, *dialogs_, sheetOptionsTemplate_, sheetMaker_);
 }
 
 bool Form1::showRunningTable() {

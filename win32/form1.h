@@ -29,8 +29,9 @@ namespace veltrane::win32 {
 
 // Resources of the program's own module that Form1 shows.
 struct Form1Resources {
-    int photograph;  // RCDATA: the JPEG file's bytes
-    int iconGroup;   // the program's icon, on the window's caption and task bar button
+    int photograph;    // RCDATA: the JPEG file's bytes
+    int iconGroup;     // the program's icon, on the window's caption and task bar button
+    int sheetOptions;  // RT_DIALOG: the frame of 计算书选项
 };
 
 class Form1 {
@@ -68,6 +69,8 @@ private:
     // The commands beyond 计算: in the system menu, in a menu on a right click on the
     // photograph, and (those with a key) on Ctrl with it.
     void addCommandsToSystemMenu();
+    // The photograph's tooltip, which says that its right click has a menu.
+    void addPhotographTip(HINSTANCE instance);
     void showCommandMenu(LPARAM at);
     bool runCommand(UINT id);
     void run(ui::WindowCommand command);
@@ -83,7 +86,8 @@ private:
 
     std::array<HWND, ui::kControlCount + 1> handles_{};  // by number; 0 is the window
     std::vector<HWND> tabOrder_;
-    HWND focus_ = nullptr;  // the control that gets the focus back when Form1 is activated
+    HWND photographTip_ = nullptr;  // owned by the window, destroyed with it
+    HWND focus_ = nullptr;          // the control that gets the focus back when Form1 is activated
     EditTextBoxes textBoxes_;
     core::Form1Fields fields_;
     Photograph photograph_;
@@ -93,6 +97,7 @@ private:
     SystemFileDialogs systemDialogs_;
     FileDialogs* dialogs_ = &systemDialogs_;
     ui::SheetMaker sheetMaker_ = ui::sheetOfCase;
+    int sheetOptionsTemplate_ = 0;
     std::unique_ptr<SheetRun> sheetRun_;  // the last 计算书…, its sheet made or not
     std::unique_ptr<TableRun> tableRun_;  // the last table run, finished or not
 };

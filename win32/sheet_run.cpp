@@ -17,10 +17,13 @@ constexpr UINT kSheetMade = kFirstWorkMessage;
 
 }  // namespace
 
-std::unique_ptr<SheetRun> SheetRun::start(HWND window, ui::TextBoxes& boxes, FileDialogs& dialogs,
+std::unique_ptr<SheetRun> SheetRun::start(HWND window, ui::TextBoxes& boxes, FileDialogs& dialogs, int optionsTemplate,
                                           const ui::SheetMaker& make) {
     const std::optional<core::ComputedCase> computed = ui::computeCase(boxes);
     if (!computed) return nullptr;
+    // What the sheet says beyond the ten boxes: its checks need the grade, the soil and so on.
+    std::optional<ui::SheetOptions> options = dialogs.askSheetOptions(window, optionsTemplate);
+    if (!options) return nullptr;
     // Asked before the check runs: the question follows the command at once, and what comes
     // later, while the engineer may be typing the next case, is only the sheet or its failure.
     const FileQuestion question{L"保存计算书", documentsFolder(), widen(ui::kDefaultSheetName),
@@ -37,7 +40,8 @@ std::unique_ptr<SheetRun> SheetRun::start(HWND window, ui::TextBoxes& boxes, Fil
     }
     try {
         run->job_ = std::make_unique<ui::SheetJob>(
-            make, *computed, [progress = run->progress_->handle()] { PostMessageW(progress, kSheetMade, 0, 0); });
+            make, ui::sheetCase(*computed, std::move(*options)),
+            [progress = run->progress_->handle()] { PostMessageW(progress, kSheetMade, 0, 0); });
     } catch (const std::system_error&) {
         showErrorBox(window, L"计算书未能生成：系统未能创建计算线程。");
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // 计算书… on Windows: the ten boxes read as 计算 reads them and the case computed (a failure
-// shows 计算's own error box and ends the command), the save dialog over the window, then the
+// shows 计算's own error box and ends the command), 计算书选项 (取消 ends the command), the
+// save dialog over the window, then the
 // sheet made on a thread of its own, since its finite-element check may take seconds: the
 // window stays usable, and after a moment a small progress window with 取消 shows. The sheet
 // is then written whole or not at all and opened with the program Windows keeps for .html
@@ -25,7 +26,8 @@ class SheetRun : private ProgressWindow::Owner {
 public:
     // Runs 计算书… over `window`. Nothing once the command has ended before its sheet is made:
     // a failure shown, or no file chosen.
-    static std::unique_ptr<SheetRun> start(HWND window, ui::TextBoxes& boxes, FileDialogs& dialogs,
+    // 计算书选项 comes first, from the dialog template `optionsTemplate`.
+    static std::unique_ptr<SheetRun> start(HWND window, ui::TextBoxes& boxes, FileDialogs& dialogs, int optionsTemplate,
                                            const ui::SheetMaker& make);
     // Lets a sheet still being made go: its check runs on to its end by itself, and nothing is
     // written.

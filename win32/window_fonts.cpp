@@ -43,12 +43,7 @@ std::vector<std::wstring> installedFaces(std::wstring_view face, int charset) {
 bool drawsAll(std::wstring_view face, int charset, const std::wstring& characters) {
     LOGFONTW query = fontQuery(face, charset);
     const UniqueFont font(CreateFontIndirectW(&query));
-    const ScreenDc screen;
-    const Selection selected(screen.get(), font.get());
-    std::vector<WORD> glyphs(characters.size());
-    const DWORD found = GetGlyphIndicesW(screen.get(), characters.c_str(), static_cast<int>(characters.size()),
-                                         glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-    return found == characters.size() && std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
+    return drawsEvery(font.get(), characters);
 }
 
 std::wstring chooseFace(const std::wstring& face, int charset) {
@@ -97,6 +92,15 @@ int lineHeightOf(HFONT font) {
 }
 
 }  // namespace
+
+bool drawsEvery(HFONT font, std::wstring_view characters) {
+    const ScreenDc screen;
+    const Selection selected(screen.get(), font);
+    std::vector<WORD> glyphs(characters.size());
+    const DWORD found = GetGlyphIndicesW(screen.get(), characters.data(), static_cast<int>(characters.size()),
+                                         glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    return found == characters.size() && std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
+}
 
 UniqueFont createDescribedFont(const ui::FontDescription& description, int dpi) {
     return createFont(description, pixelHeightOf(description, dpi));

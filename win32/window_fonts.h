@@ -7,12 +7,17 @@
 // there the first installed font of the same character set that draws every caption of the
 // window takes its place.
 
+#include <string_view>
+
 #include "ui/window_description.h"
 #include "win32/gdi_objects.h"
 
 namespace veltrane::win32 {
 
 UniqueFont createWindowFont(int dpi);
+
+// Whether the font has a glyph for every one of the characters.
+bool drawsEvery(HFONT font, std::wstring_view characters);
 UniqueFont createDescribedFont(const ui::FontDescription& description, int dpi);
 
 }  // namespace veltrane::win32

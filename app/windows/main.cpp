@@ -5,5 +5,6 @@
 #include "win32/application.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    return veltrane::win32::runApplication(instance, showCommand, {VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP});
+    return veltrane::win32::runApplication(instance, showCommand,
+                                           {VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP, VELTRANE_SHEET_OPTIONS});
 }

@@ -31,6 +31,7 @@ INSTALL_FOLDER = DRIVE_C / "Program Files/Veltrane"
 START_MENU = DRIVE_C / "ProgramData/Microsoft/Windows/Start Menu/Programs"
 SHORTCUT = START_MENU / "Veltrane.lnk"
 NOTE_SHORTCUT = START_MENU / "Veltrane 说明.lnk"
+BATCH_SHORTCUT = START_MENU / "Veltrane 批量计算.lnk"
 # Wine as on a Chinese Windows (code page 936), and with its menu builder off: shortcuts stay in
 # the prefix instead of reaching this machine's own menus.
 WINE_ENVIRONMENT = dict(os.environ, WINEPREFIX=str(PREFIX), WINEARCH="win32", WINEDEBUG="-all",
@@ -156,6 +157,7 @@ class InstallerTest(unittest.TestCase):
         shutil.rmtree(INSTALL_FOLDER, ignore_errors=True)
         SHORTCUT.unlink(missing_ok=True)
         NOTE_SHORTCUT.unlink(missing_ok=True)
+        BATCH_SHORTCUT.unlink(missing_ok=True)
         wine("reg", "delete", UNINSTALL_KEY, "/f")
 
     def test_installs_silently_starts_and_uninstalls_without_a_trace(self):
@@ -168,6 +170,14 @@ class InstallerTest(unittest.TestCase):
             self.assertEqual((INSTALL_FOLDER / built.name).read_bytes(), built.read_bytes(), built.name)
         self.assertTrue(SHORTCUT.is_file())
         self.assertTrue(NOTE_SHORTCUT.is_file())
+        self.assertTrue(BATCH_SHORTCUT.is_file())
+        # The console's shortcut: cmd in the user's documents, the program on its path, and the
+        # line of usage (a shortcut keeps its texts in UTF-16).
+        console = BATCH_SHORTCUT.read_bytes()
+        for said in ("cmd.exe", r"%USERPROFILE%\Documents", "PATH=" + WINDOWS_FOLDER,
+                     "用法：veltrane-batch 工况.csv -o 结果.csv --sheet 计算书.html"):
+            with self.subTest(shortcut=said):
+                self.assertTrue(said.encode("utf-16-le") in console or said.encode() in console)
 
         entry = uninstall_entry()
         self.assertIsNotNone(entry)
@@ -203,6 +213,7 @@ class InstallerTest(unittest.TestCase):
         self.assertFalse(INSTALL_FOLDER.exists())
         self.assertFalse(SHORTCUT.exists())
         self.assertFalse(NOTE_SHORTCUT.exists())
+        self.assertFalse(BATCH_SHORTCUT.exists())
         self.assertIsNone(uninstall_entry())
         self.assertEqual(files_on_drive_c() - before, set(), "left behind")
         self.assertEqual(before - files_on_drive_c(), set(), "taken away")
@@ -215,6 +226,7 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(list(INSTALL_FOLDER.iterdir()), [saved])
         self.assertFalse(SHORTCUT.exists())
         self.assertFalse(NOTE_SHORTCUT.exists())
+        self.assertFalse(BATCH_SHORTCUT.exists())
         self.assertIsNone(uninstall_entry())
 
 

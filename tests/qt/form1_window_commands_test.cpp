@@ -152,6 +152,11 @@ TEST_F(Form1WindowCommands, AboutSaysVersionLicenceWhatBAndQMeanAndWhereTheManua
     EXPECT_TRUE(text.contains(u"b：坝顶宽度"));
     EXPECT_TRUE(text.contains(u"Q：整个坝段的渗流量"));
     EXPECT_TRUE(text.contains(u"man veltrane"));
+    // Every way to the commands of a window without a menu bar (Alt+Space is the desktop's here).
+    for (const char16_t* way : {u"右键", u"Ctrl+P", u"Ctrl+B", u"拖到窗口上", u"计算书选项"})
+        EXPECT_TRUE(text.contains(QString::fromUtf16(way))) << QString::fromUtf16(way).toStdString();
+    EXPECT_FALSE(text.contains(u"Alt+空格"));
+    EXPECT_EQ(control("Picture1")->toolTip(), u"右键：计算书、批量计算");
 }
 
 }  // namespace

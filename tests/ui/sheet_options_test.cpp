@@ -59,7 +59,7 @@ TEST(SheetOptionFields, TheUnitsAndHintsAreTheBatchs) {
     EXPECT_EQ(fields[indexOf("k下限")].unit, "10^-8 m/s");
     EXPECT_EQ(fields[indexOf("冻深")].unit, "m");
     EXPECT_EQ(fields[indexOf("Gs")].unit, "");
-    EXPECT_EQ(fields[indexOf("级别")].hint, "应为 1～5 的整数；不填：未给出，依级别的校核不作");
+    EXPECT_EQ(fields[indexOf("级别")].hint, "应为 1～5 的整数；不填：未给出，只作各级别结论相同的校核");
     EXPECT_EQ(fields[indexOf("安全系数")].hint, "应不小于 1；不填：2.0");
     EXPECT_EQ(fields[indexOf("底高程")].hint, "任意数；不填：未给出，只列高度，不列高程");
 }

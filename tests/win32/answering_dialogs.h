@@ -8,8 +8,20 @@
 #include <vector>
 
 #include "win32/file_dialogs.h"
+#include "win32/sheet_options_dialog.h"
 
 namespace veltrane::win32::testing {
+
+// 计算书选项 answered with `options` (nothing: cancel), or, with realOptions, the program's own.
+template <class Dialogs>
+class OptionsAnswered : public Dialogs {
+public:
+    std::optional<ui::SheetOptions> askSheetOptions(HWND owner, int dialogTemplate) override {
+        return realOptions ? win32::askSheetOptions(owner, dialogTemplate) : options;
+    }
+    std::optional<ui::SheetOptions> options = ui::SheetOptions{};
+    bool realOptions = false;
+};
 
 // Notes every file that would have been shown, with its program or in its folder.
 template <class Dialogs>
@@ -28,7 +40,7 @@ public:
 };
 
 // Answers every file dialog with a file chosen beforehand (nothing: cancel) and counts them.
-class Answering : public FileDialogs {
+class Answering : public OptionsAnswered<FileDialogs> {
 public:
     std::optional<std::wstring> askWhereToSave(HWND, const FileQuestion&) override {
         ++asked;
@@ -43,6 +55,6 @@ public:
 };
 
 using AnsweringDialogs = NotingShown<Answering>;
-using SystemDialogsNotingShown = NotingShown<SystemFileDialogs>;
+using SystemDialogsNotingShown = NotingShown<OptionsAnswered<SystemFileDialogs>>;
 
 }  // namespace veltrane::win32::testing

@@ -3,6 +3,8 @@
 // Another thread of the test plays the engineer while the window's modal loop runs.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <commdlg.h>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,23 @@ TEST_F(Form1CommandsTest, SystemMenuEndsWithTheCommandsAndAboutSaysWhatBAndQMean
     EXPECT_NE(about.find(L"Q：整个坝段的渗流量"), std::wstring::npos) << about;
     EXPECT_NE(about.find(L"说明.txt"), std::wstring::npos) << about;
     EXPECT_NE(about.find(L"MIT"), std::wstring::npos) << about;
+    // Every way to the commands of a window without a menu bar.
+    for (const wchar_t* way : {L"右键", L"Alt+空格", L"Ctrl+P", L"Ctrl+B", L"拖到窗口上", L"计算书选项"})
+        EXPECT_NE(about.find(way), std::wstring::npos) << way;
+}
+
+TEST_F(Form1CommandsTest, ThePhotographSaysThatItsRightClickHasAMenu) {
+    HWND tip = nullptr;
+    for (HWND owned = GetTopWindow(nullptr); owned; owned = GetWindow(owned, GW_HWNDNEXT))
+        if (GetWindow(owned, GW_OWNER) == form_->window() && classOf(owned) == TOOLTIPS_CLASSW) tip = owned;
+    ASSERT_NE(tip, nullptr);
+    wchar_t text[80] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.lpszText = text;
+    ASSERT_TRUE(SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)));
+    EXPECT_EQ(reinterpret_cast<HWND>(tool.uId), control("Picture1"));
+    EXPECT_EQ(std::wstring(text), L"右键：计算书、批量计算");
 }
 
 // The real save dialog: it opens in the documents folder with the suggested name, the

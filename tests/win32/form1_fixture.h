@@ -26,7 +26,7 @@ inline void dropQuitOfEarlierWindows() {
     }
 }
 
-inline const Form1Resources kResources{VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP};
+inline const Form1Resources kResources{VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP, VELTRANE_SHEET_OPTIONS};
 
 class Form1Test : public ::testing::Test {
 protected:

@@ -256,8 +256,12 @@ constexpr int kNoSuchResource = 4711;
 
 INSTANTIATE_TEST_SUITE_P(
     , StartUpTest,
-    ::testing::Values(MissingResource{{kNoSuchResource, VELTRANE_ICON_GROUP}, L"Veltrane 无法启动：未能载入坝的照片"},
-                      MissingResource{{VELTRANE_PHOTOGRAPH, kNoSuchResource}, L"Veltrane 无法启动：未能载入程序图标"}));
+    ::testing::Values(MissingResource{{kNoSuchResource, VELTRANE_ICON_GROUP, VELTRANE_SHEET_OPTIONS},
+                                      L"Veltrane 无法启动：未能载入坝的照片"},
+                      MissingResource{{VELTRANE_PHOTOGRAPH, kNoSuchResource, VELTRANE_SHEET_OPTIONS},
+                                      L"Veltrane 无法启动：未能载入程序图标"},
+                      MissingResource{{VELTRANE_PHOTOGRAPH, VELTRANE_ICON_GROUP, kNoSuchResource},
+                                      L"Veltrane 无法启动：未能载入对话框“计算书选项”"}));
 
 TEST_P(StartUpTest, AMissingPartIsSaidInChineseAndTheProgramEndsWithAFailedStatus) {
     dropQuitOfEarlierWindows();

@@ -332,6 +332,13 @@ TEST_F(ProgramTest, MenusAndShortcutsBringTheFileDialogsOfTheCommands) {
         activate();
         tabTo(way.focusedControl);
         way.ask(control("Picture1"), way.key);
+        // 计算书… asks first what the sheet should say beyond the boxes; 确定 goes on.
+        if (way.key == 'P') {
+            HWND options = nullptr;
+            ASSERT_TRUE(
+                waitUntil([&] { return (options = findTopLevel(program_->processId(), L"#32770", L"计算书选项")); }));
+            PostMessageW(options, WM_COMMAND, IDOK, 0);
+        }
         HWND dialog = nullptr;
         ASSERT_TRUE(
             waitUntil([&] { return (dialog = findTopLevel(program_->processId(), L"#32770", way.dialogTitle)); }));

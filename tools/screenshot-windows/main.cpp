@@ -1,8 +1,9 @@
 // Saves the window of "Veltrane程序1.1版本.exe" into a PNG file after the worked example has
 // been typed and 计算 pressed, for the README; then, when asked, the menu of a right click on
 // the photograph, and the summary box of a table run by Ctrl+B and the open dialog:
-// veltrane_screenshot.exe WINDOW.png [MENU.png [SUMMARY.png TABLE]] (under Wine and Xvfb).
-// The table's results and sheet are written beside it.
+// and 计算书选项 of Ctrl+P, filled in for a dam with one value refused beside its field:
+// veltrane_screenshot.exe WINDOW.png [MENU.png [SUMMARY.png TABLE [OPTIONS.png]]] (under Wine
+// and Xvfb). The table's results and sheet are written beside it.
 #include <windows.h>
 
 #include <objbase.h>
@@ -17,10 +18,12 @@
 
 #include "tests/support/worked_example.h"
 #include "tests/win32/window_probe.h"
+#include "ui/sheet_options.h"
 #include "ui/window_description.h"
 #include "win32/com_apartment.h"
 #include "win32/device_context.h"
 #include "win32/gdi_objects.h"
+#include "win32/sheet_options_dialog.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -137,6 +140,43 @@ UniqueBitmap captureSummary(HWND form, const wchar_t* table) {
     return picture;
 }
 
+// 计算书选项 of Ctrl+P, filled in for the worked example's dam with n typed with a decimal
+// comma, as 确定 refuses it; then cancelled.
+UniqueBitmap captureOptions(HWND form) {
+    using namespace veltrane::win32::testing;
+    namespace win32 = veltrane::win32;
+    SetForegroundWindow(form);
+    SetFocus(controlOf(form, "Text1"));
+    Sleep(1000);
+    pressKey('P', {VK_CONTROL});
+    HWND dialog = waitForWindow(L"#32770", L"计算书选项");
+    if (!dialog) {
+        std::fputs("veltrane_screenshot: Ctrl+P brought no 计算书选项\n", stderr);
+        return nullptr;
+    }
+    const std::pair<std::string_view, const wchar_t*> typed[] = {
+        {"project", L"某水库大坝"},
+        {"label", L"正常蓄水位"},
+        {"grade", L"3"},
+        {"operation", L"正常"},
+        {"Gs", L"2.70"},
+        {"n", L"0,38"},
+        {"frostDepth", L"1.2"},
+        {"foundationElevation", L"100.0"},
+    };
+    const auto fields = veltrane::ui::sheetOptionFields();
+    for (const auto& [name, text] : typed)
+        for (std::size_t row = 0; row < fields.size(); ++row)
+            if (fields[row].remembered == name)
+                setText(GetDlgItem(dialog, win32::kFirstBoxId + static_cast<int>(row)), text);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    Sleep(1500);                             // until the reason has painted
+    UniqueBitmap picture = capture(dialog);  // without a window manager there is no frame to show
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    waitUntil([dialog] { return !IsWindow(dialog); });
+    return picture;
+}
+
 bool savePng(HBITMAP picture, const wchar_t* path) {
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IWICBitmap> bitmap;
@@ -161,8 +201,8 @@ bool savePng(HBITMAP picture, const wchar_t* path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2 && argc != 3 && argc != 5) {
-        std::fputs("usage: veltrane_screenshot WINDOW.png [MENU.png [SUMMARY.png TABLE]]\n", stderr);
+    if (argc != 2 && argc != 3 && argc != 5 && argc != 6) {
+        std::fputs("usage: veltrane_screenshot WINDOW.png [MENU.png [SUMMARY.png TABLE [OPTIONS.png]]]\n", stderr);
         return 2;
     }
     const ComApartment apartment;
@@ -182,14 +222,18 @@ int wmain(int argc, wchar_t** argv) {
     pictures.push_back(capture(form));
     if (argc >= 3) pictures.push_back(captureMenu(form));
     if (argc >= 5) pictures.push_back(captureSummary(form, argv[4]));
+    if (argc >= 6) pictures.push_back(captureOptions(form));
     Sleep(1000);
     PostMessageW(form, WM_CLOSE, 0, 0);
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    // The files in the order of the pictures; the table's name is no file to write.
+    std::vector<const wchar_t*> files(argv + 1, argv + argc);
+    if (files.size() >= 4) files.erase(files.begin() + 3);
     for (std::size_t i = 0; i < pictures.size(); ++i)
-        if (!pictures[i] || !savePng(pictures[i].get(), argv[i + 1])) {
-            std::fprintf(stderr, "veltrane_screenshot: could not draw or write %ls\n", argv[i + 1]);
+        if (!pictures[i] || !savePng(pictures[i].get(), files[i])) {
+            std::fprintf(stderr, "veltrane_screenshot: could not draw or write %ls\n", files[i]);
             return 1;
         }
     return 0;
