@@ -68,9 +68,9 @@ TEST(WindowJson, SheetOptionsFieldsInOrderWithoutAccessKeys) {
     EXPECT_EQ(parsedMember(json, "fields.0.caption"), R"("工程")");
     EXPECT_EQ(parsedMember(json, "fields.2.caption"), R"("级别")");
     EXPECT_EQ(parsedMember(json, "fields.2.remembered"), R"("grade")");
-    EXPECT_EQ(parsedMember(json, "fields.10.caption"), R"("坝基底面高程")");
-    EXPECT_EQ(parsedMember(json, "fields.10.unit"), R"("m")");
-    EXPECT_EQ(parsedMember(json, "fields.length"), "11");
+    EXPECT_EQ(parsedMember(json, "fields.12.caption"), R"("坝基底面高程")");
+    EXPECT_EQ(parsedMember(json, "fields.12.unit"), R"("m")");
+    EXPECT_EQ(parsedMember(json, "fields.length"), "14");
 }
 
 TEST(WindowJson, ReasonsKeepTheirOrderAndTheEmptyOnes) {
