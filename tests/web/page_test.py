@@ -609,8 +609,9 @@ class PageTest:
         self.assertGreater(dialog.rect["y"], self.box("WindowFrame").rect["y"] + self.box("WindowFrame").rect["height"])
         fields = self.browser.execute_script(
             "return Array.from(document.querySelectorAll('#SheetOptionFields input'), box => box.name)")
-        self.assertEqual(fields, ["project", "label", "grade", "operation", "Gs", "n", "safetyFactor", "kLow", "kHigh",
-                                  "frostDepth", "foundationElevation"])
+        self.assertEqual(fields, ["project", "label", "grade", "levelCase", "operation", "region", "Gs", "n",
+                                  "safetyFactor", "kLow", "kHigh", "frostDepth", "foundationElevation",
+                                  "measuredDischarge"])
         self.assertEqual(self.box("SheetOption-grade").accessible_name, "级别")
         self.assertEqual(self.box("SheetOption-frostDepth").accessible_name, "冻结深度")
         # Tab goes through the fields in order, then the buttons.
