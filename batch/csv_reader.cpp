@@ -276,18 +276,8 @@ CsvReader::Outcome CsvReader::parse(Record& record) {
 }
 
 bool isBlankRow(const Record& record, TextEncoding encoding) {
-    const std::string_view ideographicSpace = encoding == TextEncoding::Gbk ? "\xA1\xA1" : "\xE3\x80\x80";
     return std::all_of(record.fields.begin(), record.fields.end(), [&](const FieldSpan& field) {
-        std::string_view value = record.text.substr(field.begin, field.end - field.begin);
-        while (!value.empty()) {
-            if (value.front() == ' ' || value.front() == '\t')
-                value.remove_prefix(1);
-            else if (value.starts_with(ideographicSpace))
-                value.remove_prefix(ideographicSpace.size());
-            else
-                return false;
-        }
-        return true;
+        return isBlankField(record.text.substr(field.begin, field.end - field.begin), encoding);
     });
 }
 
