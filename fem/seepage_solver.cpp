@@ -462,30 +462,35 @@ FemSeepage solveFrom(const Form1Fields& f, const FemOptions& options, const FemS
     // The exit gradient: the steepest of the saturated triangles along the faces the water
     // leaves by (an edge on them). Not at the drain's toe, where the drain's face meets the
     // impervious foundation at an obtuse angle: there the gradient grows without bound as the
-    // mesh is refined, a corner of the idealised section rather than a number to check.
-    double steepest = -1.0;
-    for (std::size_t e = 0; e < triangles; ++e) {
-        const auto& t = mesh.triangles[e];
-        int onFace = 0;
-        bool atToe = false;
-        for (int n : t) {
-            const auto i = static_cast<std::size_t>(n);
-            const bool leaves =
-                mesh.kinds[i] == NodeKind::Tailwater || (mesh.kinds[i] == NodeKind::SeepageFace && s.leaving[i]);
-            onFace += leaves;
-            atToe = atToe || (leaves && mesh.nodes[i].y == 0.0);
+    // mesh is refined, a corner of the idealised section rather than a number to check. Only
+    // where the water leaves by the toe alone (a seepage face lower than one row) are the
+    // triangles at the toe, those with a corner on the face, all there is to go by.
+    for (const bool byTheToeAlone : {false, true}) {
+        double steepest = -1.0;
+        for (std::size_t e = 0; e < triangles; ++e) {
+            const auto& t = mesh.triangles[e];
+            int onFace = 0;
+            bool atToe = false;
+            for (int n : t) {
+                const auto i = static_cast<std::size_t>(n);
+                const bool leaves =
+                    mesh.kinds[i] == NodeKind::Tailwater || (mesh.kinds[i] == NodeKind::SeepageFace && s.leaving[i]);
+                onFace += leaves;
+                atToe = atToe || (leaves && mesh.nodes[i].y == 0.0);
+            }
+            if (onFace < (byTheToeAlone ? 1 : 2) || (atToe && !byTheToeAlone) || s.wetness[e] < 0.5) continue;
+            const Gradient g = gradientIn(mesh, head, t);
+            const double size = std::sqrt(g.x * g.x + g.y * g.y);
+            if (size > steepest) {
+                steepest = size;
+                s.exitGradient = size;
+                const SectionPoint& a = mesh.nodes[static_cast<std::size_t>(t[0])];
+                const SectionPoint& b = mesh.nodes[static_cast<std::size_t>(t[1])];
+                const SectionPoint& c = mesh.nodes[static_cast<std::size_t>(t[2])];
+                s.exitGradientAt = {(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0};
+            }
         }
-        if (onFace < 2 || atToe || s.wetness[e] < 0.5) continue;
-        const Gradient g = gradientIn(mesh, head, t);
-        const double size = std::sqrt(g.x * g.x + g.y * g.y);
-        if (size > steepest) {
-            steepest = size;
-            s.exitGradient = size;
-            const SectionPoint& a = mesh.nodes[static_cast<std::size_t>(t[0])];
-            const SectionPoint& b = mesh.nodes[static_cast<std::size_t>(t[1])];
-            const SectionPoint& c = mesh.nodes[static_cast<std::size_t>(t[2])];
-            s.exitGradientAt = {(a.x + b.x + c.x) / 3.0, (a.y + b.y + c.y) / 3.0};
-        }
+        if (steepest >= 0.0) break;
     }
     s.freeSurface = surfaceCrossings(mesh, head);
     s.freeSurface.insert(s.freeSurface.begin(), {d.m1, 1.0});

@@ -96,6 +96,18 @@ TEST(SeepageSolver, WaterLeavesOnTheSlopeWhereItBreaksOut) {
     EXPECT_NEAR(s.exitPoint.x, slopeX, 1e-9 * slopeX);
 }
 
+// A low dam on a long body without tailwater: the water leaves within the toe's own row of
+// triangles, and the gradient there is still found, not left at nothing: of the order of one,
+// as the formula's is (with H2 = 0 the formula's J is exactly 1).
+TEST(SeepageSolver, AnExitByTheToeAloneStillHasAGradient) {
+    const FemSeepage s =
+        solved({.H1 = 0.1, .H2 = 0, .Hd = 0.2, .m1 = 3, .m2 = 2.5, .h = 0.05, .m = 1.5, .b = 2, .k = 100, .L = 200});
+    ASSERT_EQ(s.error, FemError::None);
+    EXPECT_LT(s.exitPoint.y, 0.1 / 32);
+    EXPECT_GT(s.exitGradient, 0.5);
+    EXPECT_LT(s.exitGradient, 2.0);
+}
+
 // Started from the solution on a mesh twice as coarse, as the check starts it, the iteration
 // ends where it ends from scratch, well within the discretisation error the check states, and
 // in fewer iterations: on the drain's face, on the slope, and where it swings to and fro at
