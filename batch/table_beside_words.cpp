@@ -72,10 +72,11 @@ std::string summaryText(const BesideSummary& summary) {
     text += summary.failed == 0
                 ? "全部 " + to_string(summary.computed) + " 个工况均已计算。"
                 : "已计算 " + to_string(summary.computed) + " 个工况，" + to_string(summary.failed) + " 个未能计算。";
-    if (summary.uncheckedRows) {
-        text += "有限元校核未做 " + to_string(*summary.uncheckedRows) + " 个";
-        text += *summary.uncheckedRows > 0 ? "，原因见结果表的 femError 列。" : "。";
-    }
+    // Of the check, only where a case was computed to be checked.
+    if (summary.uncheckedRows && summary.computed > 0)
+        text += *summary.uncheckedRows == 0
+                    ? "有限元校核均已做完。"
+                    : "有限元校核未做 " + to_string(*summary.uncheckedRows) + " 个，原因见结果表的 femError 列。";
     if (!summary.firstFailures.empty()) {
         text += "\n\n未能计算的工况：";
         for (const FailedRow& failed : summary.firstFailures)

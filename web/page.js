@@ -357,15 +357,16 @@ function startSheet(options) {
   worker.postMessage({ kind: "sheet", inputs, options });
 }
 
-// 批量计算: one table at a time, in a worker made of the worker's script and the engine's.
-const tableRun = { worker: null, urls: [] };
+// 批量计算: one table at a time, in a worker made of the worker's script and the engine's. The
+// piezometers' readings chosen with 测点读数表… go with each table until they are let go.
+const tableRun = { worker: null, urls: [], readings: null };
 
 function tableElement(name) {
   return document.getElementById(name);
 }
 
 function setTableRunning(running) {
-  tableElement("TableButton").disabled = running;
+  for (const name of ["TableButton", "ReadingsButton", "ReadingsClear"]) tableElement(name).disabled = running;
   tableElement("TableStop").hidden = !running;
   tableElement("TableProgress").hidden = !running;
   tableElement("TablePanel").setAttribute("aria-busy", String(running));
@@ -404,13 +405,20 @@ function showTableOutcome(outcome) {
   endTableRun(outcome.text, !outcome.written);
 }
 
+function chooseReadings(file) {
+  tableRun.readings = file;
+  tableElement("ReadingsName").textContent = file ? file.name : "";
+  tableElement("ReadingsLine").hidden = !file;
+}
+
 function startTable(file) {
   if (tableRun.worker) return;
+  const readings = tableRun.readings;
   for (const url of tableRun.urls) URL.revokeObjectURL(url);
   tableRun.urls = [];
   for (const name of ["ResultDownload", "SheetDownload"]) tableElement(name).hidden = true;
   tableElement("TablePanel").hidden = false;
-  tableElement("TableName").textContent = file.name;
+  tableElement("TableName").textContent = readings ? `${file.name}（测点读数表：${readings.name}）` : file.name;
   tableElement("TableProgress").value = 0;
   setTableRunning(true);
   tableElement("TableStatus").textContent = "正在读入…";
@@ -423,9 +431,14 @@ function startTable(file) {
     else showTableOutcome(event.data);
   };
   worker.onerror = (event) => endTableRun("批量计算出错：" + event.message, true);
-  file.arrayBuffer().then(
-    (bytes) => worker.postMessage({ kind: "table", name: file.name, bytes }, [bytes]),
-    () => endTableRun(`读不出 ${file.name}。`, true),
+  const read = (chosen) => chosen.arrayBuffer().catch(() => Promise.reject(chosen.name));
+  Promise.all([read(file), readings && read(readings)]).then(
+    ([bytes, readingsBytes]) => {
+      const work = { kind: "table", name: file.name, bytes, readings: null };
+      if (readings) work.readings = { name: readings.name, bytes: readingsBytes };
+      worker.postMessage(work, [bytes, readingsBytes].filter(Boolean));
+    },
+    (name) => endTableRun(`读不出 ${name}。`, true),
   );
 }
 
@@ -466,10 +479,22 @@ function startTools() {
     if (picker.files.length) startTable(picker.files[0]);
     picker.value = "";
   });
+  const readingsPicker = document.getElementById("ReadingsPicker");
+  const readingsButton = document.getElementById("ReadingsButton");
+  readingsButton.addEventListener("click", () => readingsPicker.click());
+  readingsPicker.addEventListener("change", () => {
+    if (readingsPicker.files.length) chooseReadings(readingsPicker.files[0]);
+    readingsPicker.value = "";
+  });
+  document.getElementById("ReadingsClear").addEventListener("click", () => {
+    chooseReadings(null);
+    readingsButton.focus();
+  });
   document.getElementById("TableStop").addEventListener("click", stopTable);
   acceptDroppedTables();
   sheetButton.disabled = false;
   tableButton.disabled = false;
+  readingsButton.disabled = false;
 }
 
 function startWindow() {

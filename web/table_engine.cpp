@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <new>
+#include <optional>
 #include <string>
 
 #include "web/table_run.h"
@@ -16,6 +17,9 @@ namespace {
 // The table as the worker copies it in; handed to the run, which frees it.
 std::string table;
 bool tableFitted = false;
+// The piezometers' readings beside it, when the engineer gave a table of them.
+std::string readings;
+bool readingsFitted = false;
 // The listing of the workbook's parts, and the part the worker is inflating into.
 std::string parts;
 std::string part;
@@ -57,6 +61,19 @@ EMSCRIPTEN_KEEPALIVE char* veltrane_table_room(double size) {
     return table.data();
 }
 
+// Room for the readings' table of size bytes; null when there is not enough memory.
+EMSCRIPTEN_KEEPALIVE char* veltrane_readings_room(double size) {
+    readings = std::string();
+    try {
+        readings.assign(static_cast<std::size_t>(size), '\0');
+        readingsFitted = true;
+    } catch (const std::bad_alloc&) {
+        readingsFitted = false;
+        return nullptr;
+    }
+    return readings.data();
+}
+
 // The parts of the workbook in the room the worker must inflate, one a line: name, offset,
 // packed size and the most it may unpack to, between tabs. Only the XML of the package: its
 // pictures are no cells. Empty for a text table, or one whose archive the run will refuse.
@@ -95,14 +112,21 @@ EMSCRIPTEN_KEEPALIVE void veltrane_hand_over_part(const char* name, int outcome)
     part = std::string();
 }
 
-// The table in the room, by the name of its file (UTF-8), run whole (or, when it did not fit,
-// the reason why not); the outcome goes to the worker's script before this returns.
-EMSCRIPTEN_KEEPALIVE void veltrane_run_table(const char* fileName) {
+// The table in the room, by the name of its file (UTF-8), run whole with the readings' table
+// in its room when readingsName (UTF-8) is not empty (or, when either did not fit, the reason
+// why not); the outcome goes to the worker's script before this returns.
+EMSCRIPTEN_KEEPALIVE void veltrane_run_table(const char* fileName, const char* readingsName) {
+    const bool withReadings = *readingsName != '\0';
+    std::optional<veltrane::web::NamedTable> readingsTable;
+    if (withReadings) readingsTable = veltrane::web::NamedTable{readingsName, std::move(readings)};
     const veltrane::web::TableOutcome outcome =
-        tableFitted ? veltrane::web::runTable(fileName, std::move(table), reportProgress)
-                    : veltrane::web::noMemoryOutcome();
+        tableFitted && (readingsFitted || !withReadings)
+            ? veltrane::web::runTable(fileName, std::move(table), reportProgress, std::move(readingsTable))
+            : veltrane::web::noMemoryOutcome();
     table = std::string();
     tableFitted = false;
+    readings = std::string();
+    readingsFitted = false;
     veltrane::workbook::forgetHandedOver();
     const veltrane::batch::BesideSummary& summary = outcome.summary;
     reportOutcome(summary.outcome == veltrane::batch::BesideOutcome::written, outcome.summaryText.c_str(),

@@ -37,17 +37,30 @@ TableOutcome refused(std::string reason) {
     return outcome;
 }
 
+char delimiterOf(std::string_view fileNameUtf8, std::string_view table) {
+    return batch::delimiterFor(fileNameUtf8, table.substr(0, kStartLooked));
+}
+
 }  // namespace
 
-TableOutcome runTable(std::string_view fileNameUtf8, std::string table, const TableProgress& progress) {
+TableOutcome runTable(std::string_view fileNameUtf8, std::string table, const TableProgress& progress,
+                      std::optional<NamedTable> readings) {
     try {
+        // Read whole before any case: a readings table that cannot be read costs no computing.
+        std::optional<batch::ObservedReadings> observed;
+        if (readings) {
+            const char delimiter = delimiterOf(readings->fileNameUtf8, readings->bytes);
+            files::MemorySource readingsSource(std::move(readings->bytes));
+            observed.emplace(batch::ObservedReadings::read(readingsSource, delimiter, readings->fileNameUtf8));
+        }
+        const bool fem = observed.has_value();
         const batch::BesideFiles names = batch::namesBeside(fileNameUtf8);
-        const batch::RunOptions options{
-            batch::delimiterFor(fileNameUtf8, std::string_view(table).substr(0, kStartLooked)), 1, std::nullopt};
+        const batch::RunOptions options{delimiterOf(fileNameUtf8, table), 1, std::nullopt, fem,
+                                        observed ? &*observed : nullptr};
         ProgressToPage listener(progress, table.size());
         files::MemorySource source(std::move(table));
         files::MemorySink results;
-        batch::ResultTable resultTable(results);
+        batch::ResultTable resultTable(results, fem);
         batch::SheetWhileSmall sheet(files::todaysLocalDate());
         batch::FailedRows failedRows;
         batch::RowWriter* const writers[] = {&resultTable, &sheet, &failedRows};
@@ -56,6 +69,7 @@ TableOutcome runTable(std::string_view fileNameUtf8, std::string table, const Ta
         TableOutcome outcome;
         outcome.summary.computed = run.rows - run.failedRows;
         outcome.summary.failed = run.failedRows;
+        if (fem) outcome.summary.uncheckedRows = run.uncheckedRows;
         outcome.summary.firstFailures = std::move(failedRows.named);
         outcome.summary.sheetName = run.sheetName;
         outcome.summary.resultsPath = names.results;

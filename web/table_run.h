@@ -4,6 +4,10 @@
 // (batch/table_beside.h: veltrane-batch's files for that table, the sheet while the table has
 // at most 2,000 cases), and what the engineer is told, in the windows' words. Nothing is
 // written anywhere: the page offers both for download under the names a window gives them.
+//
+// Beside the cases' table may come the piezometers' readings (veltrane-batch --observed). Their
+// cases are then checked by the finite-element solution too (--fem): each reading is set
+// against the numerical line as well as the formula's, and k is back-calculated from both.
 
 #include <cstdint>
 #include <functional>
@@ -23,10 +27,17 @@ struct TableOutcome {
     std::string summaryText;           // batch::summaryText(summary)
 };
 
+// A table by the name of its file (UTF-8, no folder) and its bytes.
+struct NamedTable {
+    std::string fileNameUtf8;
+    std::string bytes;
+};
+
 // After each batch of rows: the share of the table read, from 0 to 1.
 using TableProgress = std::function<void(double share)>;
 
-TableOutcome runTable(std::string_view fileNameUtf8, std::string table, const TableProgress& progress = {});
+TableOutcome runTable(std::string_view fileNameUtf8, std::string table, const TableProgress& progress = {},
+                      std::optional<NamedTable> readings = std::nullopt);
 
 // The outcome of a table that did not fit into memory.
 TableOutcome noMemoryOutcome();

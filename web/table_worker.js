@@ -1,7 +1,8 @@
 // The page's worker: the work that may take seconds off the page's thread, so that the window
-// stays responsive meanwhile. 批量计算 sends a table (its file's name and bytes), and gets its
-// progress and outcome back; 计算书 sends the ten numbers of the case in the window and the
-// texts of 计算书选项, and gets its sheet back, or why there is none. The page makes the worker
+// stays responsive meanwhile. 批量计算 sends a table (its file's name and bytes, and those of
+// the piezometers' readings beside it, if any), and gets its progress and outcome back; 计算书
+// sends the ten numbers of the case in the window and the texts of 计算书选项, and gets its
+// sheet back, or why there is none. The page makes the worker
 // of this script followed by the engine's, one for each run, and hands it the engine's module
 // compiled.
 "use strict";
@@ -56,15 +57,21 @@ async function inflateWorkbook(bytes) {
   }
 }
 
-// Without room for the table the run reports that memory ran out.
+// The table, and the piezometers' readings when the engineer gave a table of them; without
+// room for either the run reports that memory ran out.
 async function runTable(table) {
+  if (table.readings) {
+    const readings = new Uint8Array(table.readings.bytes);
+    const room = Module._veltrane_readings_room(readings.length);
+    if (room) HEAPU8.set(readings, room);
+  }
   const bytes = new Uint8Array(table.bytes);
   const room = Module._veltrane_table_room(bytes.length);
   if (room) {
     HEAPU8.set(bytes, room);
     await inflateWorkbook(bytes);
   }
-  Module.ccall("veltrane_run_table", null, ["string"], [table.name]);
+  Module.ccall("veltrane_run_table", null, ["string", "string"], [table.name, table.readings?.name ?? ""]);
 }
 
 // The sheet as bytes, handed on as they are; the reason, when there is none, as text. The

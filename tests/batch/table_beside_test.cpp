@@ -514,7 +514,7 @@ TEST_F(TableBeside, SaysWhatHappenedInChinese) {
     EXPECT_EQ(summaryText(runTableBeside(file("m.csv", &mixed), frontEnd)),
               "已计算 2 个工况，2 个未能计算。" + mixedTail);
     EXPECT_EQ(summaryText(runTableBeside(clear, frontEnd, true)),
-              "全部 1 个工况均已计算。有限元校核未做 0 个。\n\n结果表：" + a.results + "\n计算书：" + a.sheet);
+              "全部 1 个工况均已计算。有限元校核均已做完。\n\n结果表：" + a.results + "\n计算书：" + a.sheet);
     const BesideSummary refused = runBeside(file("c.csv", &earlier));
     ASSERT_FALSE(refused.refusal.empty());
     EXPECT_EQ(summaryText(refused), "批量计算未能完成，没有写入任何文件。\n\n" + refused.refusal);

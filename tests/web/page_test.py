@@ -104,19 +104,28 @@ TABLES = {
 }
 
 
-def run_native_batch(folder, name, table, sheet=True, fem=False):
+def run_native_batch(folder, name, table, sheet=True, fem=False, readings=None):
     """What veltrane-batch writes for the table: its status, the result table, the sheet (None
     when it writes none) and what it says on standard error; with fem, each case's
-    finite-element check in both."""
+    finite-element check in both; with readings (a file's name and bytes), the piezometers'
+    readings of its cases."""
     path = os.path.join(folder, name)
     with open(path, "wb") as f:
         f.write(table)
     result, sheet_path = path + ".out.csv", path + ".out.html"
+    for written in (result, sheet_path):
+        if os.path.exists(written):
+            os.remove(written)
     arguments = [NATIVE_BATCH, path, "-o", result] + (["--sheet", sheet_path] if sheet else [])
     if name.endswith(".tsv"):
         arguments.append("--tsv")
     if fem:
         arguments.append("--fem")
+    if readings:
+        readings_path = os.path.join(folder, readings[0])
+        with open(readings_path, "wb") as f:
+            f.write(readings[1])
+        arguments += ["--observed", readings_path]
     run = subprocess.run(arguments, capture_output=True)
     return run.returncode, read_if_there(result), read_if_there(sheet_path), run.stderr.decode("utf-8")
 
@@ -897,6 +906,55 @@ class PageTest:
         self.type_inputs(WORKED_EXAMPLE)
         self.box("Command1").click()
         self.assertEqual(self.value("Text10"), "100631.7736")
+
+    def choose_readings(self, name, readings):
+        with open(os.path.join(self.work, name), "wb") as f:
+            f.write(readings)
+        self.box("ReadingsPicker").send_keys(os.path.join(self.work, name))
+        self.assertTrue(self.box("ReadingsLine").is_displayed())
+        self.assertEqual(self.box("ReadingsName").text, name)
+
+    def test_readings_beside_a_table_give_the_bytes_veltrane_batch_writes_with_them(self):
+        self.make_work_folder()
+        # The two tables docs/ shows, the readings in GBK as a Windows spreadsheet saves them.
+        docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs")
+        with open(os.path.join(docs, "cases-observed.csv"), "rb") as f:
+            cases = f.read()
+        with open(os.path.join(docs, "readings.csv"), "rb") as f:
+            readings = f.read().decode("utf-8").encode("gbk")
+        status, result, sheet, _ = run_native_batch(self.work, "实测.csv", cases, fem=True,
+                                                    readings=("测压管.csv", readings))
+        self.assertEqual(status, 0)
+        self.assertIn(b"\xe5\xae\x9e\xe6\xb5\x8b\xe5\xaf\xb9\xe6\xaf\x94", sheet)  # 实测对比
+        self.choose_readings("测压管.csv", readings)
+        self.box("TablePicker").send_keys(os.path.join(self.work, "实测.csv"))
+        shown = self.wait_for_the_run(120)
+        self.assertEqual(self.box("TableName").text, "实测.csv（测点读数表：测压管.csv）")
+        self.assertTrue(shown.startswith("全部 1 个工况均已计算。有限元校核均已做完。\n"), shown)
+        self.assertEqual(self.downloaded("ResultDownload"), ("实测-结果.csv", result))
+        self.assertEqual(self.downloaded("SheetDownload"), ("实测-计算书.html", sheet))
+
+        # A reading of a case the table does not have stops the run, as veltrane-batch says.
+        wrong = readings + "校核洪水位,P9,95,,20\n".encode("gbk")
+        status, result, sheet, said = run_native_batch(self.work, "实测.csv", cases, fem=True,
+                                                       readings=("测压管.csv", wrong))
+        self.assertEqual((status, result, sheet), (2, None, None))
+        self.choose_readings("测压管.csv", wrong)
+        self.box("TablePicker").send_keys(os.path.join(self.work, "实测.csv"))
+        # The page knows the file by its name alone, veltrane-batch by the path it was given.
+        reason = said.removeprefix("veltrane-batch: ").strip().replace(self.work + os.sep, "")
+        self.assertEqual(self.wait_for_the_run(120), "批量计算未能完成，没有写入任何文件。\n\n" + reason)
+        self.assertFalse(self.box("ResultDownload").is_displayed())
+
+        # Let go, the readings no longer go with the table: no check, no comparison.
+        self.box("ReadingsClear").click()
+        self.assertFalse(self.box("ReadingsLine").is_displayed())
+        self.assertEqual(self.active_id(), "ReadingsButton")
+        _, result, _, _ = run_native_batch(self.work, "实测.csv", cases)
+        self.box("TablePicker").send_keys(os.path.join(self.work, "实测.csv"))
+        self.wait_for_the_run()
+        self.assertEqual(self.box("TableName").text, "实测.csv")
+        self.assertEqual(self.downloaded("ResultDownload"), ("实测-结果.csv", result))
 
     def test_a_table_dropped_on_the_page(self):
         self.make_work_folder()

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,57 @@ TEST(TableRun, RefusedTableGivesVeltraneBatchsReasonAndNothingElse) {
         EXPECT_FALSE(outcome.sheet);
     }
     EXPECT_EQ(noMemoryOutcome().summaryText, "批量计算未能完成，没有写入任何文件。\n\n内存不足，计算没有完成");
+}
+
+// The worked example twice, measured at the computed discharge and at 2.1 L/s, the first
+// standing on a foundation at ▽100; P1 an elevation, P2 a height on the first, P3 on the second.
+const std::string kMeasuredCases = "工况," + batch::testing::quantityHeader() + ",底高程,实测渗流量\n正常蓄水位," +
+                                   batch::testing::workedExampleRow() + ",100,1.006317736\n汛限水位," +
+                                   batch::testing::workedExampleRow() + ",,2.1\n";
+
+TEST(TableRun, ReadingsBesideTheTableAreSetAgainstBothLines) {
+    for (const char delimiter : {',', '\t'}) {
+        std::string readings =
+            "工况,测点,x,水位,水位高\n正常蓄水位,P1,95,125.1,\n正常蓄水位,P2,120,,17.5\n汛限水位,P3,140,,9\n";
+        std::replace(readings.begin(), readings.end(), ',', delimiter);
+        const TableOutcome outcome =
+            runTable("工况.csv", kMeasuredCases, {}, NamedTable{delimiter == ',' ? "读数.csv" : "读数.txt", readings});
+        ASSERT_EQ(outcome.summary.outcome, batch::BesideOutcome::written) << outcome.summary.refusal;
+        // The check ran on each case: its columns, k反算FEM among them, and nothing unchecked.
+        EXPECT_NE(outcome.resultTable.find(",QFEM,偏差%,yExitFEM,JExitFEM,femError,k反算,k反算FEM,error\n"),
+                  std::string::npos);
+        EXPECT_EQ(outcome.summary.uncheckedRows, std::optional<std::uint64_t>(0));
+        // k × 1.006317736 ÷ 1.006317736 is k to the last bit; ÷ 2.1 by hand.
+        EXPECT_NE(outcome.resultTable.find(",100,87.8"), std::string::npos) << outcome.resultTable;
+        EXPECT_NE(outcome.resultTable.find(",208.6816047133646,"), std::string::npos);
+        // P1: ▽125.10 over ▽100 against the formula's 26.84 m, −1.74 m (tests/core).
+        ASSERT_TRUE(outcome.sheet);
+        const std::size_t p1 = outcome.sheet->find("<tr><td>P1</td>");
+        ASSERT_NE(p1, std::string::npos);
+        const std::string row = outcome.sheet->substr(p1, outcome.sheet->find("</tr>", p1) - p1);
+        for (const char* shown : {"▽125.10", "25.10", "26.84", "−1.74"})
+            EXPECT_NE(row.find(shown), std::string::npos) << row;
+        EXPECT_EQ(occurrences(*outcome.sheet, "<tr><td>P"), 3u);
+    }
+}
+
+TEST(TableRun, ReadingsThatCannotBePlacedRefuseTheRun) {
+    const struct {
+        std::string readings;
+        std::string reason;
+    } cases[] = {
+        {"工况,测点,x,水位高\n正常蓄水位,P1,95,20\n校核洪水位,P9,95,20\n",
+         "实测水位表 读数.csv 第 3 行：工况表中没有标签为 校核洪水位 的工况"},
+        {"工况,测点,x,水位\n汛限水位,P3,140,109\n",
+         "实测水位表 读数.csv 第 2 行：给的是 水位（高程），而工况 汛限水位 没有 底高程"},
+    };
+    for (const auto& c : cases) {
+        const TableOutcome outcome = runTable("工况.csv", kMeasuredCases, {}, NamedTable{"读数.csv", c.readings});
+        EXPECT_EQ(outcome.summary.outcome, batch::BesideOutcome::refused);
+        EXPECT_EQ(outcome.summary.refusal.find(c.reason), 0u) << outcome.summary.refusal;
+        EXPECT_EQ(outcome.resultTable, "");
+        EXPECT_FALSE(outcome.sheet);
+    }
 }
 
 }  // namespace
