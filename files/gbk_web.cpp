@@ -45,19 +45,6 @@ const std::vector<std::pair<char32_t, std::uint16_t>>& codesByCharacter() {
     return codes;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::optional<std::string> gbkFromUtf8(std::string_view utf8) {
@@ -93,7 +80,7 @@ std::optional<std::string> utf8FromWholeGbk(std::string_view gbk) {
             character = i + 1 < gbk.size() ? characterOf(lead, static_cast<unsigned char>(gbk[++i])) : 0;
             if (character == 0) return std::nullopt;
         }
-        appendUtf8(utf8, character);
+        runtime::appendUtf8(character, utf8);
     }
     return utf8;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "files/text_encoding.h"
+#include "runtime/utf8.h"
 #include "workbook/workbook_error.h"
 
 namespace veltrane::workbook {
@@ -13,25 +14,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCdataOpen = "<![CDATA[";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// A character's UTF-8, for a character reference.
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // What XML 1.0 lets a document hold.
 bool isXmlCharacter(char32_t c) {
@@ -252,7 +234,7 @@ void XmlReader::decode(std::string_view raw, std::string& out, bool attribute) c
                 std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
             if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !isXmlCharacter(code))
                 fail("字符引用 &" + std::string(entity) + "; 不合格");
-            appendUtf8(out, code);
+            runtime::appendUtf8(code, out);
         } else {
             fail("不认识的实体 &" + std::string(entity) + ";");
         }

@@ -6,25 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <string>
 
-#include "tests/sheet/sheet_text.h"
 #include "tests/support/dam_inputs.h"
+#include "tests/support/sheet_text.h"
 
 namespace veltrane::sheet {
 namespace {
 
+using testing::kDate;
 using testing::occurrences;
 using testing::page;
 using testing::rowStartingWith;
+using testing::sheetOf;
 using testing::written;
 using veltrane::testing::computedCase;
 using veltrane::testing::DamInputs;
 using veltrane::testing::kWorkedExampleDischarge;
 using veltrane::testing::kWorkedExampleInputs;
-
-constexpr std::string_view kDate = "2026-12-13";
 
 // The worked example's texts as a table row holds them, one of them typed otherwise.
 std::array<std::string_view, 10> workedExampleTyped(std::size_t quantity, std::string_view text) {
@@ -32,12 +31,6 @@ std::array<std::string_view, 10> workedExampleTyped(std::size_t quantity, std::s
     for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = kWorkedExampleInputs[i].text;
     typed[quantity] = text;
     return typed;
-}
-
-std::string sheetOf(const std::function<void(CalculationSheet&)>& cases) {
-    CalculationSheet sheet("1.00", kDate);
-    cases(sheet);
-    return written(sheet);
 }
 
 TEST(CalculationSheet, WorkedExampleNumbersStandInTheirRows) {

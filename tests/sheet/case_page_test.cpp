@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,45 +13,19 @@
 #include "runtime/number_text.h"
 #include "sheet/calculation_sheet.h"
 #include "tests/support/dam_inputs.h"
+#include "tests/support/sheet_text.h"
 
 namespace veltrane::sheet {
 namespace {
 
+using testing::occurrences;
+using testing::rowStartingWith;
+using testing::sheetOf;
 using veltrane::testing::computedCase;
-using veltrane::testing::DamInputs;
-
-constexpr std::string_view kDate = "2026-12-13";
-
-std::string sheetOf(const std::function<void(CalculationSheet&)>& cases) {
-    CalculationSheet sheet("1.00", kDate);
-    cases(sheet);
-    std::string out;
-    sheet.write([&](std::string_view piece) { out += piece; });
-    return out;
-}
-
-core::ComputedCase withOptions(const DamInputs& in, const core::CaseOptions& options) {
-    core::ComputedCase computed = computedCase(in);
-    computed.options = options;
-    return computed;
-}
+using veltrane::testing::withOptions;
 
 std::string oneCase(const core::ComputedCase& computed, std::string_view project = {}) {
     return sheetOf([&](CalculationSheet& s) { s.computedCase("A", computed, project); });
-}
-
-// From the start of the table row that holds `marker` to its end.
-std::string rowHolding(const std::string& page, std::string_view marker) {
-    const std::size_t at = page.find(marker);
-    if (at == std::string::npos) return "";
-    const std::size_t start = page.rfind("<tr", at);
-    return page.substr(start, page.find("</tr>", at) - start);
-}
-
-std::size_t occurrences(std::string_view text, std::string_view what) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
-    return count;
 }
 
 // The values of the appendix entry that starts with name, as the page writes them.
@@ -172,7 +145,7 @@ TEST(CasePage, DesignChecksShowNumbersClausesAndOutcomes) {
          {"<i>J</i> = 0.576", "<i>J</i><sub>cr</sub> = 0.990", "[<i>J</i>] = 0.495", "反滤层", "反滤准则"}},
     };
     for (const auto& [title, outcome, shows] : expected) {
-        const std::string row = rowHolding(page, std::string("<td>") + std::string(title));
+        const std::string row = rowStartingWith(page, std::string("<td>") + std::string(title));
         ASSERT_FALSE(row.empty()) << title;
         EXPECT_NE(row.find(std::string("\"outcome\">") + std::string(outcome) + "<"), std::string::npos)
             << title << ": " << row;
@@ -184,13 +157,13 @@ TEST(CasePage, DesignChecksShowNumbersClausesAndOutcomes) {
     // Without the grade, 3 m of freeboard meets what every grade asks and says so; 1 m is
     // enough for some grades and not for others, and stays unchecked.
     const std::string bare = oneCase(computedCase({}));
-    const std::string freeboard = rowHolding(bare, "<td>坝顶超高");
+    const std::string freeboard = rowStartingWith(bare, "<td>坝顶超高");
     EXPECT_NE(freeboard.find("\"outcome\">通过<span class=\"every-grade\">（各级别均满足）"), std::string::npos)
         << freeboard;
     EXPECT_NE(freeboard.find("要求值 = 1.50 m（参考值）"), std::string::npos) << freeboard;
-    EXPECT_NE(rowHolding(oneCase(computedCase({.Hd = 31})), "<td>坝顶超高").find("未给出级别，未校核"),
+    EXPECT_NE(rowStartingWith(oneCase(computedCase({.Hd = 31})), "<td>坝顶超高").find("未给出级别，未校核"),
               std::string::npos);
-    EXPECT_NE(rowHolding(bare, "<td>渗流出口比降").find("未校核"), std::string::npos);
+    EXPECT_NE(rowStartingWith(bare, "<td>渗流出口比降").find("未校核"), std::string::npos);
     EXPECT_EQ(occurrences(bare, "class=\"warning"), 0u);
 }
 
@@ -202,7 +175,7 @@ TEST(CasePage, PermeabilityRangeShowsTheWindowsQ) {
     const std::string page = oneCase(withOptions({}, options));
     for (const auto& [marker, k] : {std::pair{"<td>下限", 37.5}, std::pair{"<td>上限", 412.0}}) {
         const std::string window = runtime::currencyToUtf8(computedCase({.k = k}).fields.Q);
-        EXPECT_NE(rowHolding(page, marker).find(">" + window + "<"), std::string::npos) << marker << " " << window;
+        EXPECT_NE(rowStartingWith(page, marker).find(">" + window + "<"), std::string::npos) << marker << " " << window;
     }
     EXPECT_NE(page.find("浸润线的位置与 <i>k</i> 无关"), std::string::npos);
     // Without a range, the sentence stands alone.
@@ -215,9 +188,9 @@ TEST(CasePage, LevelsAlsoAsElevationsWithTheFoundationsElevation) {
     core::CaseOptions options;
     options.foundationElevation = 100;
     const std::string page = oneCase(withOptions({}, options));
-    EXPECT_NE(rowHolding(page, ">上游水深<").find(">▽130.00<"), std::string::npos);
-    EXPECT_NE(rowHolding(page, ">坝高<").find(">▽133.00<"), std::string::npos);
-    const std::string levels = rowHolding(page, "<tr><th>高程 (m)</th>");
+    EXPECT_NE(rowStartingWith(page, ">上游水深<").find(">▽130.00<"), std::string::npos);
+    EXPECT_NE(rowStartingWith(page, ">坝高<").find(">▽133.00<"), std::string::npos);
+    const std::string levels = rowStartingWith(page, "<tr><th>高程 (m)</th>");
     EXPECT_NE(levels.find(">▽108.73<"), std::string::npos);
     EXPECT_NE(levels.find(">▽106.90<"), std::string::npos);
     const std::string drawing = page.substr(page.find("<svg"));
@@ -264,16 +237,16 @@ TEST(CasePage, SummaryOfSeveralCasesMarksTheGoverningOne) {
     EXPECT_LT(summaryStart, sheet.find("<section class=\"page\">"));
     const std::string summary = sheet.substr(summaryStart, sheet.find("</section>", summaryStart) - summaryStart);
     EXPECT_EQ(occurrences(summary, "控制工况</td>"), 1u);
-    EXPECT_NE(rowHolding(summary, ">Dam B<").find("控制工况"), std::string::npos);
+    EXPECT_NE(rowStartingWith(summary, ">Dam B<").find("控制工况"), std::string::npos);
     const std::string governingQ = runtime::currencyToUtf8(computedCase({.k = 300}).fields.Q);
-    EXPECT_NE(rowHolding(summary, ">Dam B<").find(">" + governingQ + "<"), std::string::npos);
-    EXPECT_NE(rowHolding(summary, ">Dam D<").find("11 除数为零"), std::string::npos);
+    EXPECT_NE(rowStartingWith(summary, ">Dam B<").find(">" + governingQ + "<"), std::string::npos);
+    EXPECT_NE(rowStartingWith(summary, ">Dam D<").find("11 除数为零"), std::string::npos);
     EXPECT_NE(summary.find("共 4 个工况"), std::string::npos);
 
     // Dam C's warnings, by the titles its own page gives them.
     const std::size_t pageC = sheet.find("<h1>Dam C</h1>");
     const std::string pageOfC = sheet.substr(pageC, sheet.find("</section>", pageC) - pageC);
-    const std::string rowOfC = rowHolding(summary, ">Dam C<");
+    const std::string rowOfC = rowStartingWith(summary, ">Dam C<");
     std::size_t warnings = 0;
     for (std::size_t at = pageOfC.find("<tr class=\"warning\"><td>"); at != std::string::npos;
          at = pageOfC.find("<tr class=\"warning\"><td>", at + 1), ++warnings) {
@@ -283,7 +256,7 @@ TEST(CasePage, SummaryOfSeveralCasesMarksTheGoverningOne) {
     }
     EXPECT_GT(warnings, 0u);
     EXPECT_EQ(occurrences(rowOfC, "、") + 1, warnings) << rowOfC;
-    EXPECT_NE(rowHolding(summary, ">Dam A<").find("<td class=\"warnings\">—</td>"), std::string::npos);
+    EXPECT_NE(rowStartingWith(summary, ">Dam A<").find("<td class=\"warnings\">—</td>"), std::string::npos);
 
     EXPECT_EQ(oneCase(computedCase({})).find("<section class=\"page summary\">"), std::string::npos);
 }

@@ -3,7 +3,6 @@
 // each project with its own governing case, its drains judged against its highest tailwater.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,38 +10,21 @@
 #include "sheet/calculation_sheet.h"
 #include "sheet/rounded_numbers.h"
 #include "tests/support/dam_inputs.h"
+#include "tests/support/sheet_text.h"
 
 namespace veltrane::sheet {
 namespace {
 
+using testing::occurrences;
+using testing::sheetOf;
 using veltrane::testing::computedCase;
-using veltrane::testing::DamInputs;
-
-std::string sheetOf(const std::function<void(CalculationSheet&)>& cases) {
-    CalculationSheet sheet("1.00", "2026-12-13");
-    cases(sheet);
-    std::string out;
-    sheet.write([&](std::string_view piece) { out += piece; });
-    return out;
-}
-
-core::ComputedCase withOptions(const DamInputs& in, const core::CaseOptions& options) {
-    core::ComputedCase computed = computedCase(in);
-    computed.options = options;
-    return computed;
-}
+using veltrane::testing::withOptions;
 
 // The text of a case's 计算结论, from the first case's page.
 std::string conclusionOf(const core::ComputedCase& computed, const fem::FemCheck* fem = nullptr) {
     const std::string sheet = sheetOf([&](CalculationSheet& s) { s.computedCase("A", computed, {}, fem); });
     const std::size_t at = sheet.find("<div class=\"conclusion\">");
     return at == std::string::npos ? "" : sheet.substr(at, sheet.find("</div>", at) - at);
-}
-
-std::size_t occurrences(std::string_view text, std::string_view what) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
-    return count;
 }
 
 // A finite-element check that found Q_FEM (10^-8 m³/s), or failed.

@@ -10,20 +10,21 @@
 #include "fem/fem_check.h"
 #include "sheet/calculation_sheet.h"
 #include "sheet/rounded_numbers.h"
-#include "tests/sheet/sheet_text.h"
 #include "tests/support/dam_inputs.h"
+#include "tests/support/sheet_text.h"
 
 namespace veltrane::sheet {
 namespace {
 
+using testing::kDate;
 using testing::occurrences;
 using testing::page;
 using testing::rowStartingWith;
+using testing::sheetOf;
 using testing::written;
 using veltrane::testing::computedCase;
 using veltrane::testing::DamInputs;
 
-constexpr std::string_view kDate = "2026-12-13";
 constexpr std::string_view kPageStart = "<section class=\"page\">";
 
 // A table cell's text of the value, in its shortest form: ">573.5743452095435<".
@@ -100,9 +101,8 @@ TEST(FemSection, CaseTheSolverCannotHandleSaysWhy) {
         const core::ComputedCase computed = computedCase(c.in);
         const fem::FemCheck fem = fem::checkWithFem(computed.fields, c.options);
         ASSERT_EQ(fem.error, c.error) << c.name;
-        CalculationSheet sheet("1.00", kDate);
-        sheet.computedCase("A", computed, {}, &fem);
-        const std::string second = page(written(sheet), 2);
+        const std::string second =
+            page(sheetOf([&](CalculationSheet& s) { s.computedCase("A", computed, {}, &fem); }), 2);
         EXPECT_NE(second.find("数值校核（有限元）"), std::string::npos) << c.name;
         EXPECT_NE(second.find(fem::femErrorText(c.error)), std::string::npos) << c.name;
         EXPECT_EQ(second.find("单宽渗流量（有限元"), std::string::npos) << c.name;
@@ -117,9 +117,7 @@ TEST(FemSection, SectionThatCannotBeDrawnKeepsItsFigures) {
     const core::ComputedCase computed = computedCase({.m1 = 0});
     const fem::FemCheck fem = fem::checkWithFem(computed.fields);
     ASSERT_EQ(fem.error, fem::FemError::None);
-    CalculationSheet sheet("1.00", kDate);
-    sheet.computedCase("A", computed, {}, &fem);
-    const std::string second = page(written(sheet), 2);
+    const std::string second = page(sheetOf([&](CalculationSheet& s) { s.computedCase("A", computed, {}, &fem); }), 2);
     EXPECT_NE(rowStartingWith(second, "单宽渗流量（有限元").find(cellText(fem.q)), std::string::npos);
     EXPECT_NE(second.find("断面无法按比例绘出（见断面图），流网图从略"), std::string::npos);
     EXPECT_EQ(second.find("<svg"), std::string::npos);

@@ -14,15 +14,15 @@
 #include "sheet/calculation_sheet.h"
 #include "sheet/numerical_cover.h"
 #include "sheet/rounded_numbers.h"
-#include "tests/sheet/sheet_text.h"
 #include "tests/support/dam_inputs.h"
+#include "tests/support/sheet_text.h"
 
 namespace veltrane::sheet {
 namespace {
 
 using testing::page;
 using testing::rowStartingWith;
-using testing::written;
+using testing::sheetOf;
 using veltrane::testing::computedCase;
 using veltrane::testing::DamInputs;
 
@@ -69,9 +69,7 @@ std::string inCell(std::string_view text) {
 
 // The first page (and the check's, the second) of a case with this check.
 std::string sheetWith(const core::ComputedCase& computed, const fem::FemCheck* fem) {
-    CalculationSheet sheet("1.00", "2026-12-13");
-    sheet.computedCase("A", computed, {}, fem);
-    return written(sheet);
+    return sheetOf([&](CalculationSheet& s) { s.computedCase("A", computed, {}, fem); });
 }
 
 TEST(FemStory, NumbersCarryTheDecimalsTheirErrorSupports) {

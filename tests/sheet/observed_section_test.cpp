@@ -8,12 +8,13 @@
 #include "core/back_calculation.h"
 #include "fem/fem_check.h"
 #include "sheet/calculation_sheet.h"
-#include "tests/sheet/sheet_text.h"
 #include "tests/support/dam_inputs.h"
+#include "tests/support/sheet_text.h"
 
 namespace veltrane::sheet {
 namespace {
 
+using testing::kDate;
 using testing::occurrences;
 using testing::page;
 using testing::rowStartingWith;
@@ -47,7 +48,7 @@ std::string sheetWith(const std::vector<core::PiezometerReading>& readings, bool
     std::string records;
     recordComputedCase(records, "正常蓄水位", c, {}, &check, readings);
     recordComputedCase(records, "汛限水位", computedCase({}), {}, &check);
-    CalculationSheet sheet("1.00", "2026-12-13");
+    CalculationSheet sheet("1.00", kDate);
     sheet.addRecords(records);
     return written(sheet);
 }
@@ -113,7 +114,7 @@ TEST(ObservedSection, WithoutTheCheck) {
     const core::PiezometerReading readings[] = {{"P1", 95, 25.1}};
     std::string records;
     recordComputedCase(records, "正常蓄水位", c, {}, nullptr, readings);
-    CalculationSheet sheet("1.00", "2026-12-13");
+    CalculationSheet sheet("1.00", kDate);
     sheet.addRecords(records);
     const std::string observed = page(written(sheet), 2);
     EXPECT_NE(rowStartingWith(observed, "<td>P1</td>").find("−1.74"), std::string::npos);

@@ -47,4 +47,11 @@ inline core::ComputedCase computedCase(const DamInputs& in) {
     return core::computeCase(f);
 }
 
+// The same case with what a table said beyond the ten numbers.
+inline core::ComputedCase withOptions(const DamInputs& in, const core::CaseOptions& options) {
+    core::ComputedCase computed = computedCase(in);
+    computed.options = options;
+    return computed;
+}
+
 }  // namespace veltrane::testing

@@ -1,7 +1,9 @@
 #pragma once
-// Reading a written sheet in tests: its pages, its table rows, how often a text stands in it.
+// Writing a sheet in tests and reading it back: its pages, its table rows, how often a text
+// stands in it.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,13 +11,17 @@
 
 namespace veltrane::sheet::testing {
 
-inline std::size_t occurrences(const std::string& text, std::string_view what) {
+// The date the tests' sheets carry.
+inline constexpr std::string_view kDate = "2026-12-13";
+
+inline std::size_t occurrences(std::string_view text, std::string_view what) {
     std::size_t count = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
     return count;
 }
 
-// The text of the table row that starts with the given cell.
+// The text of the table row in which the given text first stands: as a rule the row's first
+// cell, though any text of the row will do.
 inline std::string rowStartingWith(const std::string& page, std::string_view firstCell) {
     const std::size_t cell = page.find(firstCell);
     if (cell == std::string::npos) return "";
@@ -36,6 +42,13 @@ inline std::string written(const CalculationSheet& sheet) {
     std::string out;
     sheet.write([&](std::string_view piece) { out += piece; });
     return out;
+}
+
+// The sheet of the cases that `cases` adds, written whole.
+inline std::string sheetOf(const std::function<void(CalculationSheet&)>& cases) {
+    CalculationSheet sheet("1.00", kDate);
+    cases(sheet);
+    return written(sheet);
 }
 
 }  // namespace veltrane::sheet::testing
