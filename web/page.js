@@ -411,14 +411,19 @@ function chooseReadings(file) {
   tableElement("ReadingsLine").hidden = !file;
 }
 
+// The panel of a new run, named so, the last run's files let go.
+function showTablePanel(name) {
+  for (const url of tableRun.urls) URL.revokeObjectURL(url);
+  tableRun.urls = [];
+  for (const link of ["ResultDownload", "SheetDownload"]) tableElement(link).hidden = true;
+  tableElement("TablePanel").hidden = false;
+  tableElement("TableName").textContent = name;
+}
+
 function startTable(file) {
   if (tableRun.worker) return;
   const readings = tableRun.readings;
-  for (const url of tableRun.urls) URL.revokeObjectURL(url);
-  tableRun.urls = [];
-  for (const name of ["ResultDownload", "SheetDownload"]) tableElement(name).hidden = true;
-  tableElement("TablePanel").hidden = false;
-  tableElement("TableName").textContent = readings ? `${file.name}（测点读数表：${readings.name}）` : file.name;
+  showTablePanel(readings ? `${file.name}（测点读数表：${readings.name}）` : file.name);
   tableElement("TableProgress").value = 0;
   setTableRunning(true);
   tableElement("TableStatus").textContent = "正在读入…";
@@ -464,7 +469,12 @@ function acceptDroppedTables() {
     if (!carriesFiles(event)) return;
     event.preventDefault();
     cover.hidden = true;
-    if (usable() && event.dataTransfer.files.length) startTable(event.dataTransfer.files[0]);
+    const files = event.dataTransfer.files;
+    if (!usable() || !files.length) return;
+    // Which of two tables holds the cases is the engineer's to say, not the page's to guess.
+    if (files.length == 1) return startTable(files[0]);
+    showTablePanel(Array.from(files, (file) => file.name).join("、"));
+    endTableRun("一次只能拖入一张工况表，没有计算。测点读数表请用“测点读数表…”选定，再拖入工况表。", true);
   });
 }
 

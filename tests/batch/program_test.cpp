@@ -15,6 +15,7 @@
 #include "core/case_options.h"
 #include "fem/fem_check.h"
 #include "tests/batch/program_fixture.h"
+#include "tests/support/sheet_text.h"
 
 namespace veltrane::batch {
 namespace {
@@ -348,13 +349,7 @@ TEST_F(Program, WritesTheResultInTheTablesEncoding) {
     }
 }
 
-std::size_t pages(const std::string& sheet) {
-    std::size_t count = 0;
-    for (std::size_t at = sheet.find("<section class=\"page\">"); at != std::string::npos;
-         at = sheet.find("<section class=\"page\">", at + 1))
-        ++count;
-    return count;
-}
+std::size_t pages(const std::string& sheet) { return sheet::testing::occurrences(sheet, "<section class=\"page\">"); }
 
 // The README's cases: two that compute, three that fail in different ways.
 constexpr const char* kReadmeCases =

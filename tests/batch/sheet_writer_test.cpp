@@ -11,6 +11,7 @@
 #include "batch/result_table.h"
 #include "files/memory_streams.h"
 #include "tests/batch/worked_example_row.h"
+#include "tests/support/sheet_text.h"
 
 namespace veltrane::batch {
 namespace {
@@ -68,11 +69,7 @@ TEST(SheetWriter, FemCheckPageFollowsEachComputedRow) {
     const std::string table = "case,H1,H2,Hd,m1,m2,h,m,b,k,L\nDam A," + testing::workedExampleRow() +
                               "\nDam B,5,30,33,3,2.5,8,1.5,2,100,200\nDam C,30,5,33,-0.5,2.5,8,1.5,2,100,200\n";
     const std::string checked = sheetOf(table, 7, true), plain = sheetOf(table);
-    const auto count = [](const std::string& text, std::string_view what) {
-        std::size_t n = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
-    };
+    const auto count = sheet::testing::occurrences;
     EXPECT_EQ(count(checked, "数值校核（有限元）"), 2u);
     EXPECT_EQ(count(checked, "有限元流网图"), 1u);
     EXPECT_EQ(count(checked, fem::femErrorText(fem::FemError::NoWater)), 1u);

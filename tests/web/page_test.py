@@ -956,21 +956,32 @@ class PageTest:
         self.assertEqual(self.box("TableName").text, "实测.csv")
         self.assertEqual(self.downloaded("ResultDownload"), ("实测-结果.csv", result))
 
+    def drop(self, *files):
+        """Drags the files (names and bytes) onto the window and lets go."""
+        self.browser.execute_script("""
+            const carried = new DataTransfer();
+            for (const [name, text] of arguments[0])
+                carried.items.add(new File([Uint8Array.from(atob(text), c => c.charCodeAt(0))], name, { type: "text/csv" }));
+            const target = document.getElementById("Label11");
+            for (const type of ["dragenter", "dragover", "drop"])
+                target.dispatchEvent(new DragEvent(type, { dataTransfer: carried, bubbles: true, cancelable: true }));""",
+            [[name, base64.b64encode(table).decode()] for name, table in files])
+
     def test_a_table_dropped_on_the_page(self):
         self.make_work_folder()
         name, table = "拖入.csv", TABLES["工况.csv"]
         _, result, _, _ = run_native_batch(self.work, name, table)
-        self.browser.execute_script("""
-            const bytes = Uint8Array.from(atob(arguments[1]), c => c.charCodeAt(0));
-            const carried = new DataTransfer();
-            carried.items.add(new File([bytes], arguments[0], { type: "text/csv" }));
-            const target = document.getElementById("Label11");
-            for (const type of ["dragenter", "dragover", "drop"])
-                target.dispatchEvent(new DragEvent(type, { dataTransfer: carried, bubbles: true, cancelable: true }));""",
-            name, base64.b64encode(table).decode())
+        self.drop((name, table))
         self.wait_for_the_run()
         self.assertFalse(self.box("DropCover").is_displayed())
         self.assertEqual(self.downloaded("ResultDownload"), ("拖入-结果.csv", result))
+        # Two tables at once: which holds the cases is not guessed; nothing runs, the last
+        # run's files are let go.
+        self.drop((name, table), ("测压管.csv", "工况,测点,x,水位高\n一号坝,P1,95,20\n".encode()))
+        self.assertEqual(self.box("TableName").text, "拖入.csv、测压管.csv")
+        self.assertEqual(self.table_status(), "一次只能拖入一张工况表，没有计算。测点读数表请用“测点读数表…”选定，再拖入工况表。")
+        self.assertFalse(self.box("ResultDownload").is_displayed())
+        self.assertTrue(self.box("TableButton").is_enabled())
 
     def test_a_long_table_shows_its_progress_and_the_window_keeps_working(self):
         self.make_work_folder()

@@ -1,6 +1,7 @@
 // The page's table run under Node: what it gives for a table where a window's run beside the
 // table writes both files, where it gives no sheet, and where it refuses the table; the
-// delimiter and the names as a window's run takes them from the table's name.
+// delimiter and the names as a window's run takes them from the table's name; the piezometers'
+// readings beside a table, and those it refuses.
 #include "web/table_run.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,12 @@
 #include <vector>
 
 #include "tests/batch/worked_example_row.h"
+#include "tests/support/sheet_text.h"
 
 namespace veltrane::web {
 namespace {
+
+using sheet::testing::occurrences;
 
 std::string tableOf(std::size_t rows, const std::string& failingRow = {}, char delimiter = ',') {
     const std::string separator(1, delimiter);
@@ -22,12 +26,6 @@ std::string tableOf(std::size_t rows, const std::string& failingRow = {}, char d
         table += "坝" + std::to_string(i) + separator + batch::testing::workedExampleRow(delimiter) + "\r\n";
     if (!failingRow.empty()) table += failingRow + "\r\n";
     return table;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-    return count;
 }
 
 TEST(TableRun, ResultTableAndSheetOfEveryRowUnderTheNamesAWindowGives) {
