@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "web/table_run.h"
 #include "workbook/handed_over.h"
@@ -14,15 +15,39 @@
 
 namespace {
 
-// The table as the worker copies it in; handed to the run, which frees it.
-std::string table;
-bool tableFitted = false;
-// The piezometers' readings beside it, when the engineer gave a table of them.
-std::string readings;
-bool readingsFitted = false;
-// The listing of the workbook's parts, and the part the worker is inflating into.
+// Bytes the worker copies in, in room made beforehand for as many as it has.
+struct Room {
+    std::string bytes;
+    bool fitted = false;
+
+    // Null when there is not enough memory.
+    char* make(double size) {
+        clear();
+        try {
+            bytes.assign(static_cast<std::size_t>(size), '\0');
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        fitted = true;
+        return bytes.data();
+    }
+    // The bytes, handed on; the room is empty again.
+    std::string take() {
+        std::string taken = std::move(bytes);
+        clear();
+        return taken;
+    }
+    void clear() {
+        bytes = std::string();
+        fitted = false;
+    }
+};
+
+// The table, handed to the run, which frees it; the piezometers' readings beside it, when the
+// engineer gave a table of them; the part of a workbook the worker is inflating into.
+Room table, readings, part;
+// The listing of the workbook's parts.
 std::string parts;
-std::string part;
 
 // The share of the table read so far.
 EM_JS(void, reportProgress, (double share), { Module["tableProgress"](share); });
@@ -49,39 +74,19 @@ extern "C" {
 
 // Room for a table of size bytes, for the worker to copy the table into; null when there is
 // not enough memory.
-EMSCRIPTEN_KEEPALIVE char* veltrane_table_room(double size) {
-    table = std::string();
-    try {
-        table.assign(static_cast<std::size_t>(size), '\0');
-        tableFitted = true;
-    } catch (const std::bad_alloc&) {
-        tableFitted = false;
-        return nullptr;
-    }
-    return table.data();
-}
+EMSCRIPTEN_KEEPALIVE char* veltrane_table_room(double size) { return table.make(size); }
 
 // Room for the readings' table of size bytes; null when there is not enough memory.
-EMSCRIPTEN_KEEPALIVE char* veltrane_readings_room(double size) {
-    readings = std::string();
-    try {
-        readings.assign(static_cast<std::size_t>(size), '\0');
-        readingsFitted = true;
-    } catch (const std::bad_alloc&) {
-        readingsFitted = false;
-        return nullptr;
-    }
-    return readings.data();
-}
+EMSCRIPTEN_KEEPALIVE char* veltrane_readings_room(double size) { return readings.make(size); }
 
 // The parts of the workbook in the room the worker must inflate, one a line: name, offset,
 // packed size and the most it may unpack to, between tabs. Only the XML of the package: its
 // pictures are no cells. Empty for a text table, or one whose archive the run will refuse.
 EMSCRIPTEN_KEEPALIVE const char* veltrane_workbook_parts() {
     parts.clear();
-    if (!tableFitted || !veltrane::workbook::looksLikeZip(table)) return parts.c_str();
+    if (!table.fitted || !veltrane::workbook::looksLikeZip(table.bytes)) return parts.c_str();
     try {
-        const veltrane::workbook::ZipArchive archive{std::string(table)};
+        const veltrane::workbook::ZipArchive archive{std::string(table.bytes)};
         for (const auto& entry : archive.deflatedEntries())
             if (entry.name.ends_with(".xml") || entry.name.ends_with(".rels"))
                 parts += entry.name + '\t' + std::to_string(entry.offset) + '\t' + std::to_string(entry.packedSize) +
@@ -95,21 +100,12 @@ EMSCRIPTEN_KEEPALIVE const char* veltrane_workbook_parts() {
 }
 
 // Room for a part's inflated bytes; null when there is not enough memory.
-EMSCRIPTEN_KEEPALIVE char* veltrane_part_room(double size) {
-    part = std::string();
-    try {
-        part.assign(static_cast<std::size_t>(size), '\0');
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    return part.data();
-}
+EMSCRIPTEN_KEEPALIVE char* veltrane_part_room(double size) { return part.make(size); }
 
 // The part in the room, by its name, as the browser inflated it: outcome 0 inflated, 1 beyond
 // its limit, 2 damaged.
 EMSCRIPTEN_KEEPALIVE void veltrane_hand_over_part(const char* name, int outcome) {
-    veltrane::workbook::handOver(name, std::move(part), static_cast<veltrane::workbook::InflateOutcome>(outcome));
-    part = std::string();
+    veltrane::workbook::handOver(name, part.take(), static_cast<veltrane::workbook::InflateOutcome>(outcome));
 }
 
 // The table in the room, by the name of its file (UTF-8), run whole with the readings' table
@@ -117,16 +113,14 @@ EMSCRIPTEN_KEEPALIVE void veltrane_hand_over_part(const char* name, int outcome)
 // why not); the outcome goes to the worker's script before this returns.
 EMSCRIPTEN_KEEPALIVE void veltrane_run_table(const char* fileName, const char* readingsName) {
     const bool withReadings = *readingsName != '\0';
+    const bool fitted = table.fitted && (readings.fitted || !withReadings);
     std::optional<veltrane::web::NamedTable> readingsTable;
-    if (withReadings) readingsTable = veltrane::web::NamedTable{readingsName, std::move(readings)};
+    if (withReadings) readingsTable = veltrane::web::NamedTable{readingsName, readings.take()};
     const veltrane::web::TableOutcome outcome =
-        tableFitted && (readingsFitted || !withReadings)
-            ? veltrane::web::runTable(fileName, std::move(table), reportProgress, std::move(readingsTable))
-            : veltrane::web::noMemoryOutcome();
-    table = std::string();
-    tableFitted = false;
-    readings = std::string();
-    readingsFitted = false;
+        fitted ? veltrane::web::runTable(fileName, table.take(), reportProgress, std::move(readingsTable))
+               : veltrane::web::noMemoryOutcome();
+    table.clear();
+    readings.clear();
     veltrane::workbook::forgetHandedOver();
     const veltrane::batch::BesideSummary& summary = outcome.summary;
     reportOutcome(summary.outcome == veltrane::batch::BesideOutcome::written, outcome.summaryText.c_str(),
