@@ -436,14 +436,19 @@ function startTable(file) {
     else showTableOutcome(event.data);
   };
   worker.onerror = (event) => endTableRun("批量计算出错：" + event.message, true);
-  const read = (chosen) => chosen.arrayBuffer().catch(() => Promise.reject(chosen.name));
-  Promise.all([read(file), readings && read(readings)]).then(
+  // The readings are read afresh for each run, so that a reading mended since counts. A file
+  // changed or moved since it was chosen the browser no longer reads: choosing it again does.
+  const read = (chosen, again) => chosen.arrayBuffer().catch(() => Promise.reject(`读不出 ${chosen.name}。${again}`));
+  Promise.all([
+    read(file, ""),
+    readings && read(readings, "它在选定之后改动过或移走了，请用“测点读数表…”重新选定。"),
+  ]).then(
     ([bytes, readingsBytes]) => {
       const work = { kind: "table", name: file.name, bytes, readings: null };
       if (readings) work.readings = { name: readings.name, bytes: readingsBytes };
       worker.postMessage(work, [bytes, readingsBytes].filter(Boolean));
     },
-    (name) => endTableRun(`读不出 ${name}。`, true),
+    (reason) => endTableRun(reason, true),
   );
 }
 

@@ -939,6 +939,10 @@ class PageTest:
         status, result, sheet, said = run_native_batch(self.work, "实测.csv", cases, fem=True,
                                                        readings=("测压管.csv", wrong))
         self.assertEqual((status, result, sheet), (2, None, None))
+        # Changed since it was chosen, the file is not read stale: the page asks for it again.
+        self.box("TablePicker").send_keys(os.path.join(self.work, "实测.csv"))
+        self.assertEqual(self.wait_for_the_run(),
+                         "读不出 测压管.csv。它在选定之后改动过或移走了，请用“测点读数表…”重新选定。")
         self.choose_readings("测压管.csv", wrong)
         self.box("TablePicker").send_keys(os.path.join(self.work, "实测.csv"))
         # The page knows the file by its name alone, veltrane-batch by the path it was given.
