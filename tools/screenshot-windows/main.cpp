@@ -115,18 +115,24 @@ UniqueBitmap captureMenu(HWND form) {
     return picture;
 }
 
-// The summary box of the table run by Ctrl+B, the table named in the open dialog.
-UniqueBitmap captureSummary(HWND form, const wchar_t* table) {
+// The dialog Ctrl+key brings up over the window, by its title; null, said on standard error,
+// when none came.
+HWND dialogOfShortcut(HWND form, WORD key, const wchar_t* title) {
     using namespace veltrane::win32::testing;
     SetForegroundWindow(form);
     SetFocus(controlOf(form, "Text1"));
     Sleep(1000);
-    pressKey('B', {VK_CONTROL});
-    HWND dialog = waitForWindow(L"#32770", L"选择要批量计算的表");
-    if (!dialog) {
-        std::fputs("veltrane_screenshot: Ctrl+B brought no open dialog\n", stderr);
-        return nullptr;
-    }
+    pressKey(key, {VK_CONTROL});
+    HWND dialog = waitForWindow(L"#32770", title);
+    if (!dialog) std::fprintf(stderr, "veltrane_screenshot: Ctrl+%c brought no %ls\n", char(key), title);
+    return dialog;
+}
+
+// The summary box of the table run by Ctrl+B, the table named in the open dialog.
+UniqueBitmap captureSummary(HWND form, const wchar_t* table) {
+    using namespace veltrane::win32::testing;
+    HWND dialog = dialogOfShortcut(form, 'B', L"选择要批量计算的表");
+    if (!dialog) return nullptr;
     setText(fileNameBoxOf(dialog), table);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     HWND summary = waitForWindow(L"#32770", L"批量计算");
@@ -145,15 +151,8 @@ UniqueBitmap captureSummary(HWND form, const wchar_t* table) {
 UniqueBitmap captureOptions(HWND form) {
     using namespace veltrane::win32::testing;
     namespace win32 = veltrane::win32;
-    SetForegroundWindow(form);
-    SetFocus(controlOf(form, "Text1"));
-    Sleep(1000);
-    pressKey('P', {VK_CONTROL});
-    HWND dialog = waitForWindow(L"#32770", L"计算书选项");
-    if (!dialog) {
-        std::fputs("veltrane_screenshot: Ctrl+P brought no 计算书选项\n", stderr);
-        return nullptr;
-    }
+    HWND dialog = dialogOfShortcut(form, 'P', L"计算书选项");
+    if (!dialog) return nullptr;
     const std::pair<std::string_view, const wchar_t*> typed[] = {
         {"project", L"某水库大坝"},
         {"label", L"正常蓄水位"},
